@@ -1,0 +1,67 @@
+#pragma once
+/// The player's persistent settings and progress: integers and reals under string keys.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+/// A persistent key/value store of integers and reals, written atomically on `flush`.
+///
+/// The file is loaded once at construction. A damaged, truncated or unreadable file is
+/// reported with one log line, moved aside next to itself (never deleted), and the store
+/// starts from the entries that could be read. Keys the game does not know are kept and
+/// written back. A stored value that is not a finite number is treated as absent.
+/// @warning Setters change memory only; nothing reaches the disk before `flush`.
+class Prefs {
+public:
+    using Value = std::variant<std::int32_t, float>;
+    /// Receives one line per diagnostic (damaged file, failed write).
+    using LogFn = std::function<void(std::string_view)>;
+    /// Receives every set and flush, for the trace: op is "set" or "flush"; key and value
+    /// are empty for a flush.
+    using TraceFn = std::function<void(std::string_view op, std::string_view key, std::string_view value)>;
+
+    /// Opens the store at `path` (created on the first flush). An empty path keeps the
+    /// store in memory only: flush then succeeds without touching the disk.
+    explicit Prefs(std::string path, LogFn log = {}, TraceFn trace = {});
+
+    /// The file inside SDL's per-user preference directory, or "" when SDL cannot give one.
+    static std::string defaultPath();
+
+    bool hasKey(std::string_view key) const;
+    /// The integer under `key`; `fallback` when absent or stored as a real.
+    std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
+    /// The real under `key`; `fallback` when absent or stored as an integer.
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    void setInt(std::string_view key, std::int32_t value);
+    /// @warning A value that is not finite is not stored (it could never be read back).
+    void setFloat(std::string_view key, float value);
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    /// Writes the whole store: a temporary file in the same folder, fsync, rename over the
+    /// old file, fsync of the folder. Returns false (and logs) when the write failed; the
+    /// previous file is then left as it was.
+    bool flush();
+
+    const std::string& path() const { return path_; }
+    /// The name the damaged file was moved to at load, or "" when the file was sound.
+    const std::string& quarantinedPath() const { return quarantined_; }
+    std::size_t size() const { return values_.size(); }
+
+private:
+    void load();
+
+    std::string path_;
+    LogFn log_;
+    TraceFn trace_;
+    std::map<std::string, Value, std::less<>> values_;
+    std::string quarantined_;
+};
+
+} // namespace engine
