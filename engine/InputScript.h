@@ -1,0 +1,34 @@
+#pragma once
+/// Scripted input for headless runs: a timeline of touches, back presses, control presses,
+/// advertisement outcomes and quit.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+/// One line of an input script.
+struct ScriptEvent {
+    enum class Kind { TouchDown, TouchMove, TouchUp, Back, Press, Ad, Quit };
+    double time = 0.0;  ///< unscaled seconds since the start of the run
+    Kind kind = Kind::Quit;
+    Vec2 position{};    ///< screen pixels, for touch-down and touch-move
+    std::string arg;    ///< operation name for press; earn, close or fail for ad
+    int line = 0;
+};
+
+/// A parsed script, ordered by time (lines with equal times keep their order).
+struct InputScript {
+    std::vector<ScriptEvent> events;
+
+    /// Parses the text of a script. On a malformed line returns nothing and sets `error` to
+    /// "<source>:<line>: <what is wrong>".
+    static std::optional<InputScript> parse(std::string_view text, std::string_view source, std::string& error);
+    static std::optional<InputScript> load(const std::string& path, std::string& error);
+};
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+/// Diagnostic lines: to stderr (unless quiet) and to the trace.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Trace;
+
+/// The engine's diagnostic log. Every line goes to the trace as a `log` event; stderr gets
+/// it too unless the log is quiet (headless runs without `-v`).
+class Log {
+public:
+    void write(std::string_view msg);
+    void setQuiet(bool quiet) { quiet_ = quiet; }
+    void setTrace(Trace* trace) { trace_ = trace; }
+    /// Tests and tools can watch every line; the listener gets it before stderr does.
+    void setListener(std::function<void(std::string_view)> fn) { listener_ = std::move(fn); }
+
+private:
+    bool quiet_ = false;
+    Trace* trace_ = nullptr;
+    std::function<void(std::string_view)> listener_;
+};
+
+} // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+/// Platform modules plug into the frame loop at fixed points (physics, input, rendering...).
+
+namespace engine {
+
+class World;
+
+/// A platform service that takes part in the frame. The world calls modules in the order
+/// they were added, at these points of its frame:
+/// 1. `beginFrame` — platform events become this frame's input;
+/// 3. `physicsStep` — after the every-physics-step hooks, once per 0.02 s step;
+/// 7. `afterUpdate` — after every-frame hooks, scheduled calls and routines (visibility);
+/// 8. `render` — drawing (not called in headless runs unless a screenshot is due).
+/// `sceneUnloading` runs before the objects of the old scene are freed.
+class Module {
+public:
+    virtual ~Module() = default;
+    virtual void beginFrame(World&) {}
+    virtual void physicsStep(World&, float /*dt*/) {}
+    virtual void afterUpdate(World&) {}
+    virtual void render(World&) {}
+    virtual void sceneUnloading(World&) {}
+};
+
+} // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+/// Runs the game: builds the world, loads the first scene and drives frames until a limit,
+/// a quit or the window closing. The same loop serves the window and headless runs.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/InputScript.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class World;
+
+/// Everything the command line decides.
+struct RunOptions {
+    bool headless = false;
+    float dt = 1.0f / 60.0f;            ///< headless frame time
+    std::optional<std::uint64_t> seed;  ///< none: from the clock
+    std::string prefsPath;              ///< "": SDL's per-user folder
+    std::string scene;                  ///< "": the game's first scene
+    std::string assetRoot;
+    std::string inputFile;
+    std::string traceFile;
+    bool traceObjects = false;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    bool verbose = false;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+};
+
+/// The platform side of a run: the window (or nothing, headless). It pumps events into
+/// the world's input, says how long the last frame took, and shows frames.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    /// Prepares the platform once the world exists. Returns false with `error` set when the
+    /// run cannot go on (no video device, for one).
+    virtual bool start(World& world, const RunOptions& options, std::string& error) = 0;
+    /// Handles pending platform events; false when the player closed the game.
+    virtual bool pumpEvents(World& world) = 0;
+    /// Seconds of real time the next frame covers (already capped at 1/3 s).
+    virtual float nextFrameTime(World& world) = 0;
+    /// Called after each frame; writes the screenshot when `shoot` is set.
+    virtual void endFrame(World& world, const std::string& screenshotFile, bool shoot) = 0;
+};
+
+/// Makes the platform for `options`: a window, or the headless stand-in. Defined by the
+/// platform layer.
+std::unique_ptr<Platform> makePlatform(const RunOptions& options);
+
+/// What ended a run.
+struct RunResult {
+    int exitCode = 0;
+    std::string reason;
+};
+
+class Runner {
+public:
+    explicit Runner(RunOptions options);
+    ~Runner();
+    /// Runs to the end; prints the one-line summary on stdout.
+    RunResult run();
+
+private:
+    RunOptions options_;
+};
+
+} // namespace engine

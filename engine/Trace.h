@@ -1,0 +1,70 @@
+#pragma once
+/// The run's trace: one JSON object per line for every event worth replaying or checking.
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// One field of a trace event: a string, a number or a flag.
+struct TraceField {
+    enum class Kind { Str, Num, Int, Bool };
+    std::string_view key;
+    Kind kind;
+    std::string_view str{};
+    double num = 0.0;
+    std::int64_t integer = 0;
+    bool flag = false;
+
+    TraceField(std::string_view k, std::string_view v) : key(k), kind(Kind::Str), str(v) {}
+    TraceField(std::string_view k, const char* v) : key(k), kind(Kind::Str), str(v) {}
+    TraceField(std::string_view k, const std::string& v) : key(k), kind(Kind::Str), str(v) {}
+    TraceField(std::string_view k, double v) : key(k), kind(Kind::Num), num(v) {}
+    TraceField(std::string_view k, float v) : key(k), kind(Kind::Num), num(v) {}
+    TraceField(std::string_view k, int v) : key(k), kind(Kind::Int), integer(v) {}
+    TraceField(std::string_view k, std::int64_t v) : key(k), kind(Kind::Int), integer(v) {}
+    TraceField(std::string_view k, bool v) : key(k), kind(Kind::Bool), flag(v) {}
+};
+
+/// Writes JSON Lines: every object has `f` (frame), `t` (game time), `rt` (unscaled time)
+/// and `ev`, then the event's own fields. Closed (does nothing) until `open` succeeds.
+/// @warning `rt` is the only field that differs between two runs with the same seed and input.
+class Trace {
+public:
+    Trace() = default;
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    ~Trace();
+
+    bool open(const std::string& path);
+    void close();
+    bool enabled() const { return file_ != nullptr; }
+
+    /// Events of some kinds are off unless asked for (activation changes are many).
+    void setObjectEvents(bool on) { objectEvents_ = on; }
+    bool objectEvents() const { return objectEvents_ && file_; }
+
+    /// The clock stamped on every following event; the world sets it as time moves.
+    void setClock(std::uint64_t frame, double gameTime, double realTime) {
+        frame_ = frame;
+        time_ = gameTime;
+        realTime_ = realTime;
+    }
+
+    void event(std::string_view ev, std::initializer_list<TraceField> fields = {});
+
+private:
+    std::FILE* file_ = nullptr;
+    bool objectEvents_ = false;
+    std::uint64_t frame_ = 0;
+    double time_ = 0.0;
+    double realTime_ = 0.0;
+};
+
+/// Appends `s` to `out` as a JSON string literal (quotes included).
+void appendJsonString(std::string& out, std::string_view s);
+
+} // namespace engine

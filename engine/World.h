@@ -1,0 +1,243 @@
+#pragma once
+/// The world: the scene graph, the frame loop (Game Loop pattern), time, scheduled calls,
+/// timed routines, templates and scenes, and the services every behaviour may reach.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Module.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/Trace.h"
+
+namespace engine {
+
+/// The clocks of the world. Game time follows the time scale; unscaled time does not.
+class Time {
+public:
+    /// Seconds of game time this frame (fixed 0.02 inside a physics step).
+    float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    float timeScale() const { return timeScale_; }
+    float fixedDeltaTime() const { return fixedDeltaTime_; }
+    std::uint64_t frameCount() const { return frameCount_; }
+
+private:
+    friend class World;
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double physicsTime_ = 0.0;
+    float timeScale_ = 1.0f;
+    float fixedDeltaTime_ = 0.02f;
+    bool inPhysicsStep_ = false;
+    std::uint64_t frameCount_ = 0;
+};
+
+/// A template: a function that builds an object (its children, behaviours and values) on a
+/// fresh root. `instantiate` makes a copy of it.
+struct Template {
+    std::string name;
+    std::function<void(GameObject& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+/// Everything a running game has. One per run; tests make their own.
+/// @warning Objects, behaviours and routines belong to the world; keep raw pointers only to
+/// things that outlive you, or hold a `Weak`.
+class World {
+public:
+    struct Options {
+        std::uint64_t seed = 1;
+        std::string prefsPath;       ///< "" keeps preferences in memory only
+        std::string assetRoot;       ///< "" finds the build's asset folder
+        bool quietLog = false;
+    };
+
+    explicit World(Options options);
+    World() : World(Options{}) {}
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- services -------------------------------------------------------------------
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Prefs& prefs() { return *prefs_; }
+    Input& input() { return input_; }
+    Resources& resources() { return resources_; }
+    Trace& trace() { return trace_; }
+    Log& log() { return log_; }
+    /// Writes one diagnostic line (stderr unless quiet, and the trace).
+    void log(std::string_view msg) { log_.write(msg); }
+
+    /// Sets the time scale (0 pauses game time; every-frame hooks still run, with 0).
+    void setTimeScale(float scale);
+
+    /// Adds a platform module; the world owns it. Modules run in the order added.
+    template <class M, class... Args>
+    M& addModule(Args&&... args) {
+        auto m = std::make_unique<M>(std::forward<Args>(args)...);
+        M& ref = *m;
+        modules_.push_back(std::move(m));
+        return ref;
+    }
+    /// The first module of type M, or nullptr.
+    template <class M>
+    M* module() const {
+        for (const auto& m : modules_)
+            if (auto* t = dynamic_cast<M*>(m.get())) return t;
+        return nullptr;
+    }
+
+    // --- objects ----------------------------------------------------------------------
+    /// Creates an active object. Inside a build its hooks wait for the build's end;
+    /// outside one they run as behaviours are added.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// Runs `fn` as one build: objects created inside get their creation and activation
+    /// hooks together when it returns (the outermost build decides).
+    void build(const std::function<void()>& fn);
+    /// A copy of `tmpl` at `position` with z rotation `rotation` (degrees). Its hooks have
+    /// run when this returns, unless called inside another build.
+    GameObject& instantiate(const Template& tmpl, Vec3 position, float rotation = 0.0f,
+                            GameObject* parent = nullptr);
+    /// Frees `object` (and its children) at the end of this frame, or after `delay` seconds
+    /// of game time.
+    void destroy(GameObject& object, float delay = 0.0f);
+
+    /// The first active object with this name, or nullptr.
+    GameObject* find(std::string_view name) const;
+    /// The first active object with this tag, or nullptr.
+    GameObject* findWithTag(std::string_view tag) const;
+    /// Every active object with this tag, in creation order.
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // --- scenes -----------------------------------------------------------------------
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(std::string name, SceneBuilder builder);
+    bool hasScene(std::string_view name) const;
+    std::vector<std::string> sceneNames() const;
+    /// Loads the scene at the end of this frame. An unknown name is logged and ignored.
+    void loadScene(std::string_view name);
+    /// Loads the scene right away (start-up and tests).
+    bool loadSceneNow(std::string_view name);
+    const std::string& sceneName() const { return sceneName_; }
+
+    /// Asks the run to end after this frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- the frame --------------------------------------------------------------------
+    /// Runs one frame with `realDelta` seconds of unscaled time (already capped by the caller).
+    void frame(float realDelta);
+    /// Whether `render` hooks run this frame (the runner turns it off in headless runs).
+    void setRendering(bool on) { rendering_ = on; }
+    bool rendering() const { return rendering_; }
+
+    /// The name an object carries in the trace.
+    static std::string_view traceName(const GameObject& o) { return o.name(); }
+
+private:
+    friend class Behaviour;
+    friend class GameObject;
+
+    struct Call {
+        double due;
+        std::uint64_t seq;
+        Behaviour* owner;
+        void (*fn)(Behaviour&);
+        const char* name;
+    };
+    struct RoutineSlot {
+        std::uint64_t id;
+        Behaviour* owner;
+        Routine::Handle handle;
+        const char* name;
+        bool stopped;
+    };
+    struct DelayedDestroy {
+        double due;
+        std::weak_ptr<void> life;
+        GameObject* object;
+    };
+
+    // hooks
+    void activateTree(GameObject& o);
+    void deactivateTree(GameObject& o);
+    void enableBehaviour(Behaviour& b);
+    void disableBehaviour(Behaviour& b);
+    void onBehaviourAttached(Behaviour& b);
+    void setActive(GameObject& o, bool active);
+    void setParent(GameObject& o, GameObject* parent, bool keepWorld);
+
+    // scheduled calls and routines
+    void scheduleCall(Behaviour& owner, void (*fn)(Behaviour&), const char* name, float delay);
+    void cancelCalls(Behaviour& owner, std::string_view name, bool all);
+    bool hasCall(const Behaviour& owner, std::string_view name) const;
+    void runDueCalls();
+    RoutineHandle startRoutine(Behaviour& owner, Routine routine, const char* name);
+    void stopRoutine(RoutineHandle h);
+    void stopRoutinesOf(Behaviour& owner);
+    void resumeRoutine(RoutineSlot& slot);
+    void runRoutines();
+    void endRoutine(RoutineSlot& slot, const char* state);
+
+    // destruction
+    void destroyNow(GameObject& o);
+    void flushDestroys();
+    void unloadScene();
+
+    void traceActive(const GameObject& o, bool on);
+    void stampTrace();
+
+    Options options_;
+    Time time_;
+    Random random_;
+    Log log_;
+    Trace trace_;
+    std::unique_ptr<Prefs> prefs_;
+    Input input_;
+    Resources resources_;
+    std::vector<std::unique_ptr<Module>> modules_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after frame
+    bool behavioursHaveHoles_ = false;
+    std::vector<Behaviour*> startQueue_;
+    std::uint64_t nextObjectId_ = 1;
+    int buildDepth_ = 0;
+    std::vector<GameObject*> born_;  // created in the current outermost build
+
+    std::vector<Call> calls_;  // a min-heap on (due, seq)
+    std::uint64_t nextCallSeq_ = 1;
+    std::vector<RoutineSlot> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::uint64_t runningRoutine_ = 0;
+
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<DelayedDestroy> delayedDestroy_;
+
+    std::map<std::string, SceneBuilder, std::less<>> scenes_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool quitRequested_ = false;
+    bool rendering_ = true;
+};
+
+} // namespace engine
