@@ -13,6 +13,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -234,17 +235,20 @@ std::string readWholeFile(const std::string& path, int& error)
     return content;
 }
 
-bool writeAll(int fd, std::string_view bytes)
+/// Writes every byte; returns 0, or the error that stopped it.
+int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         ssize_t put = ::write(fd, bytes.data(), bytes.size());
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0)
-            return false;
+        if (put < 0)
+            return errno;
+        if (put == 0)
+            return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
-    return true;
+    return 0;
 }
 
 /// Moves `path` to a fresh "<path>.damaged-YYYYMMDD-HHMMSS[-N]" name, never replacing an
@@ -476,7 +480,7 @@ bool Prefs::flush()
         return true;
     }
     auto fail = [&](std::string_view step, int error) {
-        logLine(fmt::format("Preference file {} could not be written ({}: {}); the previous file is kept",
+        logLine(fmt::format("Preference file {} could not be written ({}: {}); the file on disk is unchanged",
                             path_, step, errnoText(error)));
         return false;
     };
@@ -497,8 +501,7 @@ bool Prefs::flush()
         ::unlink(temporary.c_str());
         return fail(step, error);
     };
-    if (!writeAll(fd, serialize())) {
-        int error = errno != 0 ? errno : EIO;
+    if (int error = writeAll(fd, serialize()); error != 0) {
         ::close(fd);
         return failAndRemove("writing", error);
     }
