@@ -22,8 +22,8 @@ public:
     using Value = std::variant<std::int32_t, float>;
     /// Receives one line per diagnostic (damaged file, failed write).
     using LogFn = std::function<void(std::string_view)>;
-    /// Receives every set and flush, for the trace: op is "set" or "flush"; key and value
-    /// are empty for a flush.
+    /// Receives every change and flush, for the trace: op is "set" (value as written to the
+    /// file), "delete", "deleteAll" or "flush"; key and value are empty where they do not apply.
     using TraceFn = std::function<void(std::string_view op, std::string_view key, std::string_view value)>;
 
     /// Opens the store at `path` (created on the first flush). An empty path keeps the
@@ -56,6 +56,12 @@ public:
 
 private:
     void load();
+    /// Keeps every entry of `content` that reads cleanly; returns why the file is damaged, or "".
+    std::string readEntries(std::string_view content);
+    void store(std::string_view key, Value value);
+    std::string serialize() const;
+    void logLine(const std::string& line) const;
+    void traceOp(std::string_view op, std::string_view key, std::string_view value) const;
 
     std::string path_;
     LogFn log_;

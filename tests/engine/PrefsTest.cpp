@@ -1,0 +1,455 @@
+#include "engine/Prefs.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Prefs;
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string temporaryOf(const fs::path& file)
+{
+    return file.string() + ".tmp-" + std::to_string(::getpid());
+}
+
+std::vector<fs::path> asideFiles(const fs::path& dir)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
+            found.push_back(entry.path());
+    return found;
+}
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "starlance-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        file_ = dir_ / "prefs.txt";
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir_, ignored);
+    }
+
+    Prefs open(const fs::path& path)
+    {
+        return Prefs(path.string(), [this](std::string_view line) { logs_.emplace_back(line); });
+    }
+    Prefs open() { return open(file_); }
+
+    /// A sound file with an integer, a real and a negative integer, as the store writes it.
+    std::string goodFile()
+    {
+        Prefs prefs = open(dir_ / "good.txt");
+        prefs.setInt("Alpha", 7);
+        prefs.setFloat("Beta", 2.5f);
+        prefs.setInt("Gamma", -345);
+        EXPECT_TRUE(prefs.flush());
+        return readBytes(dir_ / "good.txt");
+    }
+
+    fs::path dir_;
+    fs::path file_;
+    std::vector<std::string> logs_;
+};
+
+TEST_F(PrefsTest, ValuesAndOddKeysRoundTripExactly)
+{
+    const std::vector<std::pair<std::string, std::int32_t>> ints = {
+        {"BGM", 1},
+        {"Stage", 0},
+        {"Boom", -1},
+        {"min", std::numeric_limits<std::int32_t>::min()},
+        {"max", std::numeric_limits<std::int32_t>::max()},
+        {"", 42},
+        {"with space", 5},
+        {"tab\there", 6},
+        {"new\nline\r\n", 7},
+        {"a=b \"quoted\" back\\slash", 8},
+        {std::string("nul\0byte\x01\x7f", 10), 9},
+        {"\xc3\xa9nergie \xe2\x98\x85", 10},
+        {"int \"BGM\" 1", 11},
+    };
+    const std::vector<std::pair<std::string, float>> reals = {
+        {"Score", 0.1f},
+        {"Energy", -123.456f},
+        {"Coin", 16777217.0f},
+        {"OldCoin", 3.4028235e38f},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"negative zero", -0.0f},
+        {"third", 1.0f / 3.0f},
+    };
+    {
+        Prefs prefs = open();
+        for (const auto& [key, value] : ints)
+            prefs.setInt(key, value);
+        for (const auto& [key, value] : reals)
+            prefs.setFloat(key, value);
+        ASSERT_TRUE(prefs.flush());
+    }
+    Prefs loaded = open();
+    EXPECT_TRUE(logs_.empty());
+    EXPECT_EQ(loaded.quarantinedPath(), "");
+    EXPECT_EQ(loaded.size(), ints.size() + reals.size());
+    for (const auto& [key, value] : ints)
+        EXPECT_EQ(loaded.getInt(key, -99), value) << key;
+    for (const auto& [key, value] : reals)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.getFloat(key, -99.0f)), std::bit_cast<std::uint32_t>(value))
+            << key;
+    // The file stays readable by a person.
+    EXPECT_NE(readBytes(file_).find("\nint \"BGM\" 1\n"), std::string::npos);
+}
+
+TEST_F(PrefsTest, AbsentKeysAndWrongTypesReadAsTheFallback)
+{
+    Prefs prefs = open();
+    EXPECT_TRUE(logs_.empty()); // no file yet is not damage
+    EXPECT_FALSE(prefs.hasKey("Stage"));
+    EXPECT_EQ(prefs.getInt("Stage"), 0);
+    EXPECT_EQ(prefs.getFloat("Score"), 0.0f);
+    EXPECT_EQ(prefs.getInt("Stage", 4), 4);
+
+    prefs.setInt("Stage", 3);
+    prefs.setFloat("Score", 1.5f);
+    EXPECT_TRUE(prefs.hasKey("Stage"));
+    EXPECT_TRUE(prefs.hasKey("Score"));
+    EXPECT_EQ(prefs.getFloat("Stage", -1.0f), -1.0f);
+    EXPECT_EQ(prefs.getInt("Score", -1), -1);
+
+    prefs.setFloat("Stage", 2.0f); // a setter replaces the type too
+    EXPECT_EQ(prefs.getInt("Stage", -1), -1);
+    EXPECT_EQ(prefs.getFloat("Stage"), 2.0f);
+
+    prefs.deleteKey("Stage");
+    EXPECT_FALSE(prefs.hasKey("Stage"));
+    prefs.deleteAll();
+    EXPECT_EQ(prefs.size(), 0u);
+}
+
+TEST_F(PrefsTest, UnknownKeysSurviveALoadAndFlush)
+{
+    {
+        Prefs older = open();
+        older.setInt("FutureMode", 12);
+        older.setFloat("FutureVolume", 0.75f);
+        ASSERT_TRUE(older.flush());
+    }
+    {
+        Prefs game = open();
+        game.setInt("BGM", 0);
+        ASSERT_TRUE(game.flush());
+    }
+    Prefs loaded = open();
+    EXPECT_EQ(loaded.getInt("FutureMode"), 12);
+    EXPECT_EQ(loaded.getFloat("FutureVolume"), 0.75f);
+    EXPECT_EQ(loaded.getInt("BGM", -1), 0);
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(PrefsTest, NonFiniteRealIsNotStored)
+{
+    Prefs prefs = open();
+    prefs.setFloat("Score", 10.0f);
+    for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
+        prefs.setFloat("Score", bad);
+    EXPECT_EQ(prefs.getFloat("Score"), 10.0f);
+    prefs.setFloat("Energy", std::nanf(""));
+    EXPECT_FALSE(prefs.hasKey("Energy"));
+    EXPECT_EQ(logs_.size(), 4u);
+}
+
+TEST_F(PrefsTest, TraceSeesEverySetAndFlush)
+{
+    std::vector<std::string> events;
+    Prefs prefs(file_.string(), {}, [&](std::string_view op, std::string_view key, std::string_view value) {
+        events.push_back(std::string(op) + "|" + std::string(key) + "|" + std::string(value));
+    });
+    prefs.setInt("BGM", 1);
+    prefs.setFloat("Score", 0.1f);
+    prefs.deleteKey("BGM");
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(events, (std::vector<std::string>{"set|BGM|1", "set|Score|0.1", "delete|BGM|", "flush||"}));
+}
+
+TEST_F(PrefsTest, InterruptedFlushLeavesThePreviousContent)
+{
+    {
+        Prefs prefs = open();
+        prefs.setInt("Stage", 4);
+        prefs.setFloat("Score", 900.0f);
+        ASSERT_TRUE(prefs.flush());
+    }
+    const std::string previous = readBytes(file_);
+    // One crash left a complete temporary file, another a torn one of this very process id.
+    writeBytes(file_.string() + ".tmp-1", "starlance-prefs 1\nint \"Stage\" 9\nend 00000000\n");
+    writeBytes(temporaryOf(file_), previous.substr(0, previous.size() / 2));
+
+    Prefs prefs = open();
+    EXPECT_TRUE(logs_.empty());
+    EXPECT_EQ(prefs.quarantinedPath(), "");
+    EXPECT_EQ(prefs.getInt("Stage"), 4);
+    EXPECT_EQ(prefs.getFloat("Score"), 900.0f);
+
+    prefs.setInt("Stage", 5);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_FALSE(fs::exists(temporaryOf(file_)));
+    EXPECT_EQ(open().getInt("Stage"), 5);
+}
+
+struct Damage {
+    const char* name;
+    /// Turns the sound file into the damaged one.
+    std::string (*damage)(const std::string& good);
+    std::vector<std::pair<std::string, Prefs::Value>> readable;
+};
+
+std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return text.replace(at, from.size(), to);
+}
+
+std::string firstLines(const std::string& text, int count)
+{
+    std::size_t end = 0;
+    for (int i = 0; i < count; ++i)
+        end = text.find('\n', end) + 1;
+    return text.substr(0, end);
+}
+
+const Prefs::Value kAlpha = std::int32_t{7};
+const Prefs::Value kBeta = 2.5f;
+const Prefs::Value kGamma = std::int32_t{-345};
+
+const Damage kDamages[] = {
+    {"truncated mid-line, the cut value still looks like a number",
+     [](const std::string& good) { return good.substr(0, good.find("-345") + 3); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}}},
+    {"truncated at a line boundary", [](const std::string& good) { return firstLines(good, 3); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}}},
+    {"truncated inside the end marker", [](const std::string& good) { return good.substr(0, good.size() - 4); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"last newline missing", [](const std::string& good) { return good.substr(0, good.size() - 1); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"garbage line", [](const std::string& good) { return replaced(good, "real ", "#%&garbage=\xff\xfe\nreal "); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"binary zeros in place of a line",
+     [](const std::string& good) { return replaced(good, "real \"Beta\" 2.5", std::string(16, '\0')); },
+     {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
+    {"only binary zeros", [](const std::string&) { return std::string(64, '\0'); }, {}},
+    {"unknown type word", [](const std::string& good) { return replaced(good, "int \"Alpha\"", "bool \"Alpha\""); },
+     {{"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"real stored under the integer word",
+     [](const std::string& good) { return replaced(good, "real \"Beta\"", "int \"Beta\""); },
+     {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
+    {"NaN value", [](const std::string& good) { return replaced(good, " 2.5\n", " nan\n"); },
+     {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
+    {"infinite value", [](const std::string& good) { return replaced(good, " 2.5\n", " -inf\n"); },
+     {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
+    {"real too large for a float", [](const std::string& good) { return replaced(good, " 2.5\n", " 1e39\n"); },
+     {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
+    {"integer too large", [](const std::string& good) { return replaced(good, " -345\n", " 99999999999\n"); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}}},
+    {"unterminated key", [](const std::string& good) { return replaced(good, "\"Alpha\"", "\"Alpha"); },
+     {{"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"empty file", [](const std::string&) { return std::string(); }, {}},
+    {"header only", [](const std::string& good) { return firstLines(good, 1); }, {}},
+    {"header missing", [](const std::string& good) { return good.substr(good.find('\n') + 1); },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"changed digit caught by the checksum", [](const std::string& good) { return replaced(good, " 7\n", " 8\n"); },
+     {{"Alpha", std::int32_t{8}}, {"Beta", kBeta}, {"Gamma", kGamma}}},
+    {"text after the end marker", [](const std::string& good) { return good + "int \"Delta\" 1\n"; },
+     {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}, {"Delta", std::int32_t{1}}}},
+};
+
+void expectHolds(const Prefs& prefs, const std::vector<std::pair<std::string, Prefs::Value>>& readable)
+{
+    EXPECT_EQ(prefs.size(), readable.size());
+    for (const auto& [key, value] : readable) {
+        EXPECT_TRUE(prefs.hasKey(key)) << key;
+        if (const auto* number = std::get_if<std::int32_t>(&value))
+            EXPECT_EQ(prefs.getInt(key, -1), *number) << key;
+        else
+            EXPECT_EQ(prefs.getFloat(key, -1.0f), std::get<float>(value)) << key;
+    }
+}
+
+TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableKeysLoad)
+{
+    const std::string good = goodFile();
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        logs_.clear();
+        const std::string damaged = damage.damage(good);
+        writeBytes(file_, damaged);
+
+        Prefs prefs = open();
+        expectHolds(prefs, damage.readable);
+        ASSERT_EQ(logs_.size(), 1u);
+        const std::string aside = prefs.quarantinedPath();
+        ASSERT_NE(aside, "");
+        EXPECT_NE(logs_[0].find(file_.string()), std::string::npos) << logs_[0];
+        EXPECT_NE(logs_[0].find(aside), std::string::npos) << logs_[0];
+        EXPECT_FALSE(fs::exists(file_));
+        EXPECT_EQ(readBytes(aside), damaged);
+
+        ASSERT_TRUE(prefs.flush());
+        Prefs reloaded = open();
+        EXPECT_EQ(logs_.size(), 1u) << logs_.back();
+        EXPECT_EQ(reloaded.quarantinedPath(), "");
+        expectHolds(reloaded, damage.readable);
+        fs::remove(aside);
+    }
+}
+
+TEST_F(PrefsTest, EarlierAsideFilesAreNeverReplaced)
+{
+    writeBytes(file_, "first damage");
+    const std::string firstAside = open().quarantinedPath();
+    writeBytes(file_, "second damage");
+    const std::string secondAside = open().quarantinedPath();
+
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(readBytes(firstAside), "first damage");
+    EXPECT_EQ(readBytes(secondAside), "second damage");
+    EXPECT_EQ(asideFiles(dir_).size(), 2u);
+}
+
+TEST_F(PrefsTest, UnreadableFileIsReportedAndMovedAside)
+{
+    fs::create_directory(file_);
+    writeBytes(file_ / "inside", "kept");
+
+    Prefs prefs = open();
+    EXPECT_EQ(prefs.size(), 0u);
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find(file_.string()), std::string::npos) << logs_[0];
+    ASSERT_NE(prefs.quarantinedPath(), "");
+    EXPECT_EQ(readBytes(fs::path(prefs.quarantinedPath()) / "inside"), "kept");
+
+    prefs.setInt("BGM", 1);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(open().getInt("BGM"), 1);
+}
+
+TEST_F(PrefsTest, FailedFlushReportsAndLeavesTheOldFile)
+{
+    {
+        Prefs prefs = open();
+        prefs.setInt("Stage", 2);
+        ASSERT_TRUE(prefs.flush());
+    }
+    const std::string previous = readBytes(file_);
+    fs::create_directory(temporaryOf(file_)); // the temporary file cannot be created
+
+    Prefs prefs = open();
+    prefs.setInt("Stage", 3);
+    EXPECT_FALSE(prefs.flush());
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_NE(logs_[0].find(file_.string()), std::string::npos) << logs_[0];
+    EXPECT_EQ(readBytes(file_), previous);
+}
+
+TEST_F(PrefsTest, FailedRenameRemovesTheTemporaryFile)
+{
+    Prefs prefs = open();
+    prefs.setInt("Stage", 3);
+    fs::create_directory(file_); // something else took the name after the load
+    writeBytes(file_ / "inside", "kept");
+
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(logs_.size(), 1u);
+    EXPECT_FALSE(fs::exists(temporaryOf(file_)));
+    EXPECT_EQ(readBytes(file_ / "inside"), "kept");
+}
+
+TEST_F(PrefsTest, UnwritableFolderMakesFlushFail)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    {
+        Prefs prefs = open();
+        prefs.setInt("Stage", 2);
+        ASSERT_TRUE(prefs.flush());
+    }
+    const std::string previous = readBytes(file_);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+
+    Prefs prefs = open();
+    prefs.setInt("Stage", 3);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(readBytes(file_), previous);
+}
+
+TEST_F(PrefsTest, FlushCreatesMissingFoldersButNotThroughAFile)
+{
+    Prefs nested = open(dir_ / "a" / "b" / "prefs.txt");
+    nested.setInt("BGM", 1);
+    EXPECT_TRUE(nested.flush());
+    EXPECT_EQ(open(dir_ / "a" / "b" / "prefs.txt").getInt("BGM"), 1);
+
+    writeBytes(dir_ / "plain", "not a folder");
+    Prefs blocked = open(dir_ / "plain" / "prefs.txt");
+    blocked.setInt("BGM", 1);
+    EXPECT_FALSE(blocked.flush());
+    EXPECT_EQ(logs_.size(), 1u);
+}
+
+TEST_F(PrefsTest, EmptyPathKeepsTheStoreInMemory)
+{
+    Prefs prefs("", [this](std::string_view line) { logs_.emplace_back(line); });
+    prefs.setInt("BGM", 1);
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(prefs.getInt("BGM"), 1);
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(PrefsTest, DefaultPathLiesInTheUsersDataFolder)
+{
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string previous = saved != nullptr ? saved : "";
+    ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+    const std::string path = Prefs::defaultPath();
+    if (saved != nullptr)
+        ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(path, (dir_ / "Starlance" / "Starlance" / "prefs.txt").string());
+}
+
+} // namespace
