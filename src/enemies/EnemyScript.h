@@ -1,0 +1,86 @@
+#pragma once
+/// Every enemy ship, from the smallest fighter to the stage boss; `type` selects its behaviour.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/World.h"
+
+namespace engine {
+class Image;
+class SpriteRenderer;
+struct Sprite;
+} // namespace engine
+
+class GameManager;
+class ObjectManager;
+
+class EnemyScript : public engine::Behaviour {
+public:
+    int type = 0;                          ///< 0..8, set on the template
+    float hp = 5.0f;
+    float hpAll = 0.0f;                    ///< full hit points (health bar)
+    float speed = 3.0f;                    ///< units per second; read by the spawner
+    float coin = 0.0f;                     ///< worth of a dropped coin
+    std::vector<const engine::Sprite*> sprites;  ///< 0 normal, 1 damaged
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    float enemyShotDelay = 3.0f;           ///< seconds between two volleys
+    float time = 0.0f;                     ///< seconds towards the next volley; kept across lives
+    engine::Template enemyShot;            ///< not read by the game
+    engine::Template enemyShotBoss;        ///< not read by the game
+    int bossMoveStep = 0;
+    ObjectManager* objectManager = nullptr;
+    GameManager* manager = nullptr;
+    engine::GameObject* player = nullptr;
+    int patternIndex = 0;
+    int curPatternCount = 0;
+    std::vector<int> maxPatternCount;      ///< volleys per boss pattern
+    engine::Template explosion;
+    std::vector<std::string> itemObjs2;    ///< drop kinds, filled on creation
+    bool flagDestroy = false;              ///< guard kept by the player's bullets and beam
+    engine::GameObject* healthBar = nullptr;
+    engine::Image* healthBarFill = nullptr;
+    engine::GameObject* YellowLaser = nullptr;
+    engine::GameObject* PurpleLaser = nullptr;
+    engine::GameObject* boomEffect = nullptr;   ///< the full-screen bomb effect
+    engine::GameObject* laserAttack = nullptr;  ///< a type-6 ship's pulsing beam
+    float laserYellowDelay = 0.0f;
+    bool laserToggle = false;
+    bool flagLaserOK = false;
+    int bossRandomSpeed = 0;
+    float bossPosMin = 0.0f;
+    float bossPosMax = 0.0f;
+
+    void onCreate() override;
+    void onEnable() override;
+    void update() override;
+    void onTriggerEnter(engine::Collider& other) override;
+    void onLeaveView() override;
+
+    void OnHit(int dmg);
+    void EnemyDamageEffectOn();
+    void EnemyDamageEffectOff();
+    void OffBoomEffect();
+    void CheckBombPosition();
+
+    // The boss's attack cycle and movement.
+    void Stop();
+    void Think();
+    void FireForward();
+    void FireShot();
+    void FireArc();
+    void FireAround();
+    void YellowLaserOn();
+    void YellowLaserOff();
+    void PurpleLaserOn();
+    void PurpleLaserOff();
+    void BossMove();
+    void UpdateHealthBar();
+
+private:
+    void Volley();
+    void Fire(const char* kind, engine::Vec3 at, engine::Vec2 impulse, bool resetRotation);
+    void UpdateLaserAttack();
+};
