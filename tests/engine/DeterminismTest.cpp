@@ -1,0 +1,65 @@
+// Same seed, same input: the same trace, frame for frame (once real time is removed).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Wanderer : Behaviour {
+    void start() override { invoke<&Wanderer::Hop>("Hop", world().random().range(0.1f, 0.5f)); }
+    void Hop() {
+        transform().setPosition(world().random().insideUnitSphere());
+        if (world().random().range(0, 3) == 0) world().log("hop");
+        invoke<&Wanderer::Hop>("Hop", world().random().range(0.1f, 0.5f));
+    }
+};
+
+std::string runTrace(std::uint64_t seed, const std::filesystem::path& file) {
+    {
+        World w(World::Options{seed, "", "", true});
+        EXPECT_TRUE(w.trace().open(file.string()));
+        w.registerScene("S", [](World& world) {
+            for (int i = 0; i < 20; ++i) world.createObject("w" + std::to_string(i)).addComponent<Wanderer>();
+        });
+        w.loadSceneNow("S");
+        for (int f = 0; f < 600; ++f) w.frame(1.0f / 60.0f);
+    }
+    std::ifstream in(file);
+    std::stringstream all;
+    all << in.rdbuf();
+    return std::regex_replace(all.str(), std::regex(",\"rt\":[0-9.]+"), "");
+}
+
+} // namespace
+
+TEST(Determinism, SameSeedGivesTheSameTrace) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const std::string a = runTrace(5, dir / "starlance-det-a.jsonl");
+    const std::string b = runTrace(5, dir / "starlance-det-b.jsonl");
+    const std::string c = runTrace(6, dir / "starlance-det-c.jsonl");
+    EXPECT_GT(a.size(), 1000u);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST(Trace, EscapesStringsAndStampsTheClock) {
+    const auto file = std::filesystem::temp_directory_path() / "starlance-trace.jsonl";
+    {
+        Trace t;
+        ASSERT_TRUE(t.open(file.string()));
+        t.setClock(3, 1.5, 2.0);
+        t.event("log", {{"msg", "a \"quoted\"\nline\x01"}, {"n", 2}, {"on", true}, {"x", 0.25}});
+    }
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, R"({"f":3,"t":1.500000,"rt":2.000000,"ev":"log","msg":"a \"quoted\"\nline\u0001","n":2,"on":true,"x":0.25})");
+}

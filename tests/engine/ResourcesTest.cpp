@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Resources.h"
+
+using engine::Resources;
+
+TEST(Resources, TextNamesMapToFilesAndPathsAreRefused) {
+    EXPECT_EQ(Resources::textFileName("stage 0"), "stages/stage_0.txt");
+    for (const char* bad : {"", "../etc/passwd", "stage/0", "a\\b", "stage\n0", "..", "x.txt"})
+        EXPECT_FALSE(Resources::textFileName(bad)) << bad;
+}
+
+TEST(Resources, LoadsTextFromItsRoot) {
+    const auto dir = std::filesystem::temp_directory_path() / "starlance-res-test";
+    std::filesystem::create_directories(dir / "stages");
+    std::ofstream(dir / "stages" / "stage_0.txt") << "1,A,2\n";
+    Resources r(dir.string());
+    EXPECT_EQ(r.loadText("stage 0"), "1,A,2\n");
+    EXPECT_FALSE(r.loadText("stage 1"));
+    std::filesystem::remove_all(dir);
+}

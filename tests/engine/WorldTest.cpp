@@ -1,0 +1,337 @@
+// Hook order, activation semantics, scheduled calls, routines, templates, destruction, scenes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+/// Records every hook it sees, prefixed with its label.
+struct Recorder : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    std::function<void(Recorder&)> onEnableDo;
+    Recorder(std::vector<std::string>* l, std::string n) : log(l), label(std::move(n)) {}
+    void onCreate() override { log->push_back(label + ".create"); }
+    void onEnable() override {
+        log->push_back(label + ".enable");
+        if (onEnableDo) onEnableDo(*this);
+    }
+    void start() override { log->push_back(label + ".start"); }
+    void update() override { log->push_back(label + ".update"); }
+    void onDisable() override { log->push_back(label + ".disable"); }
+    void onDestroy() override { log->push_back(label + ".destroy"); }
+};
+
+struct Counter : Behaviour {
+    int ticks = 0;
+    int fixedTicks = 0;
+    std::vector<double> firedAt;
+    void update() override { ++ticks; }
+    void fixedUpdate() override { ++fixedTicks; }
+    void Fire() { firedAt.push_back(world().time().time()); }
+    void Again() {
+        firedAt.push_back(world().time().time());
+        invoke<&Counter::Again>("Again", 0.5f);
+    }
+    Routine Waits(std::vector<double>* marks) {
+        for (int i = 0; i < 3; ++i) {
+            co_await WaitForSeconds{1.0f};
+            marks->push_back(world().time().time());
+        }
+    }
+};
+
+constexpr float kDt = 1.0f / 60.0f;
+
+void runSeconds(World& w, double seconds, float dt = kDt) {
+    const auto frames = static_cast<int>(seconds / dt + 0.5);
+    for (int i = 0; i < frames; ++i) w.frame(dt);
+}
+
+} // namespace
+
+TEST(WorldHooks, OrderAcrossCreationActivationAndFirstFrame) {
+    struct Case {
+        const char* what;
+        bool parentActive;
+        bool childActive;
+        std::vector<std::string> afterBuild;
+        std::vector<std::string> afterFrame;
+    };
+    const std::vector<Case> cases = {
+        {"both active", true, true,
+         {"p.create", "p.enable", "c.create", "c.enable"},
+         {"p.start", "c.start", "p.update", "c.update"}},
+        {"child created inactive", true, false, {"p.create", "p.enable"}, {"p.start", "p.update"}},
+        {"parent inactive", false, true, {}, {}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        std::vector<std::string> log;  // outlives the world, which logs onDestroy
+        World w;
+        w.build([&] {
+            GameObject& p = w.createObject("p");
+            p.addComponent<Recorder>(&log, "p");
+            GameObject& c = w.createObject("c", &p);
+            c.addComponent<Recorder>(&log, "c");
+            p.setActive(tc.parentActive);
+            c.setActive(tc.childActive);
+            EXPECT_TRUE(log.empty()) << "no hook runs inside a build";
+        });
+        EXPECT_EQ(log, tc.afterBuild);
+        log.clear();
+        w.frame(kDt);
+        EXPECT_EQ(log, tc.afterFrame);
+    }
+}
+
+TEST(WorldHooks, ActivationIsSynchronousAndCreationRunsOnce) {
+    std::vector<std::string> log;  // outlives the world, which logs onDestroy
+    World w;
+    GameObject* p = nullptr;
+    w.build([&] {
+        p = &w.createObject("p");
+        p->addComponent<Recorder>(&log, "p");
+        GameObject& c = w.createObject("c", p);
+        c.addComponent<Recorder>(&log, "c");
+        p->setActive(false);
+    });
+    EXPECT_TRUE(log.empty());
+    p->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.create", "p.enable", "c.create", "c.enable"}));
+    log.clear();
+    p->setActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.disable", "c.disable"}));
+    log.clear();
+    p->setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"p.enable", "c.enable"})) << "creation runs only once";
+    EXPECT_FALSE(p->children()[0]->getComponent<Recorder>() == nullptr);
+}
+
+TEST(WorldHooks, DeactivationDuringAnActivationHookStopsTheRest) {
+    std::vector<std::string> log;  // outlives the world, which logs onDestroy
+    World w;
+    GameObject* p = nullptr;
+    w.build([&] {
+        p = &w.createObject("p");
+        auto& r = p->addComponent<Recorder>(&log, "p");
+        r.onEnableDo = [](Recorder& self) { self.gameObject().setActive(false); };
+        p->addComponent<Recorder>(&log, "q");
+        GameObject& c = w.createObject("c", p);
+        c.addComponent<Recorder>(&log, "c");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"p.create", "p.enable", "p.disable"}));
+    EXPECT_FALSE(p->activeInHierarchy());
+    w.frame(kDt);
+    EXPECT_EQ(log.size(), 3u) << "no first frame or update for an inactive object";
+}
+
+TEST(WorldHooks, BehaviourAddedToALiveObjectRunsAtOnce) {
+    std::vector<std::string> log;  // outlives the world, which logs onDestroy
+    World w;
+    GameObject& o = w.createObject("o");
+    o.addComponent<Recorder>(&log, "o");
+    EXPECT_EQ(log, (std::vector<std::string>{"o.create", "o.enable"}));
+}
+
+TEST(WorldHooks, FindByNameAndTagSeeOnlyActiveObjects) {
+    World w;
+    GameObject& a = w.createObject("Ship");
+    a.setTag("Enemy");
+    GameObject& b = w.createObject("Ship");
+    b.setTag("Enemy");
+    EXPECT_EQ(w.find("Ship"), &a);
+    EXPECT_EQ(w.findAllWithTag("Enemy").size(), 2u);
+    a.setActive(false);
+    EXPECT_EQ(w.find("Ship"), &b);
+    EXPECT_EQ(w.findWithTag("Enemy"), &b);
+    EXPECT_EQ(w.find("nobody"), nullptr);
+}
+
+TEST(WorldTime, TimeScaleZeroFreezesGameTimeButNotFrames) {
+    World w;
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    w.frame(kDt);
+    const int fixedBefore = c.fixedTicks;
+    w.setTimeScale(0.0f);
+    runSeconds(w, 1.0);
+    EXPECT_EQ(c.fixedTicks, fixedBefore) << "no physics step while paused";
+    EXPECT_EQ(c.ticks, 61) << "every-frame hooks still run";
+    EXPECT_FLOAT_EQ(w.time().deltaTime(), 0.0f);
+    EXPECT_NEAR(w.time().unscaledTime(), 61 * kDt, 1e-4);
+    w.setTimeScale(1.0f);
+    runSeconds(w, 1.0);
+    EXPECT_EQ(c.fixedTicks, 50 + fixedBefore);
+}
+
+TEST(WorldInvoke, FiresOnTheFirstFrameAtOrAfterItsDueTime) {
+    World w;
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    c.invoke<&Counter::Fire>("Fire", 0.1f);
+    w.frame(0.05f);
+    EXPECT_TRUE(c.firedAt.empty());
+    w.frame(0.05f);
+    ASSERT_EQ(c.firedAt.size(), 1u);
+    EXPECT_NEAR(c.firedAt[0], 0.1, 1e-6);
+    EXPECT_FALSE(c.isInvoking("Fire"));
+}
+
+TEST(WorldInvoke, SurvivesDeactivationAndFreezesWithTime) {
+    World w;
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    c.invoke<&Counter::Fire>("Fire", 1.0f);
+    c.gameObject().setActive(false);
+    w.setTimeScale(0.0f);
+    runSeconds(w, 2.0);
+    EXPECT_TRUE(c.firedAt.empty()) << "paused game time holds the call";
+    w.setTimeScale(1.0f);
+    runSeconds(w, 1.0);
+    EXPECT_EQ(c.firedAt.size(), 1u) << "a scheduled call runs for an inactive object";
+}
+
+TEST(WorldInvoke, EndsWithItsBehaviourAndItsScene) {
+    World w;
+    Counter* c = nullptr;
+    w.registerScene("A", [&](World& world) {
+        c = &world.createObject("c").addComponent<Counter>();
+        c->invoke<&Counter::Fire>("Fire", 1.0f);
+    });
+    w.registerScene("B", [](World& world) { world.createObject("other"); });
+    w.loadSceneNow("A");
+    GameObject& survivor = w.createObject("survivor");
+    survivor.setSurvivesSceneLoad(true);
+    Counter& kept = survivor.addComponent<Counter>();
+    kept.invoke<&Counter::Fire>("Fire", 1.0f);
+    w.loadScene("B");
+    w.frame(kDt);
+    EXPECT_EQ(w.sceneName(), "B");
+    EXPECT_EQ(w.find("c"), nullptr);
+    runSeconds(w, 2.0);
+    EXPECT_EQ(kept.firedAt.size(), 1u) << "the surviving object's call still runs";
+
+    Counter& d = w.createObject("d").addComponent<Counter>();
+    d.invoke<&Counter::Fire>("Fire", 0.5f);
+    w.destroy(d.gameObject());
+    w.frame(kDt);
+    runSeconds(w, 1.0);  // would crash or fire if the call outlived its behaviour
+    SUCCEED();
+}
+
+TEST(WorldInvoke, ARepeatingCallWaitsForTheNextFrameAndCancelStopsIt) {
+    World w;
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    c.invoke<&Counter::Again>("Again", 0.0f);
+    w.frame(kDt);
+    EXPECT_EQ(c.firedAt.size(), 1u);
+    runSeconds(w, 1.0);
+    EXPECT_EQ(c.firedAt.size(), 3u);
+    c.cancelInvoke("Again");
+    runSeconds(w, 2.0);
+    EXPECT_EQ(c.firedAt.size(), 3u);
+}
+
+TEST(WorldRoutine, WaitsInGameTimeAndStopsOnDeactivation) {
+    World w;
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    std::vector<double> marks;
+    RoutineHandle h = c.startRoutine(c.Waits(&marks), "Waits");
+    EXPECT_TRUE(h);
+    w.setTimeScale(0.0f);
+    runSeconds(w, 5.0);
+    EXPECT_TRUE(marks.empty());
+    w.setTimeScale(1.0f);
+    runSeconds(w, 1.0);
+    EXPECT_EQ(marks.size(), 1u);
+    c.gameObject().setActive(false);
+    c.gameObject().setActive(true);
+    runSeconds(w, 3.0);
+    EXPECT_EQ(marks.size(), 1u) << "deactivation stopped it and reactivation does not restart it";
+    c.startRoutine(c.Waits(&marks), "Waits");
+    runSeconds(w, 3.1);
+    EXPECT_EQ(marks.size(), 4u);
+}
+
+TEST(WorldRoutine, StoppedByHandleOrByDestruction) {
+    World w;
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    std::vector<double> marks;
+    RoutineHandle first = c.startRoutine(c.Waits(&marks), "Waits");
+    c.startRoutine(c.Waits(&marks), "Waits");
+    c.stopRoutine(first);
+    runSeconds(w, 1.05);
+    EXPECT_EQ(marks.size(), 1u) << "only the second routine is left";
+    w.destroy(c.gameObject());
+    w.frame(kDt);
+    runSeconds(w, 3.0);
+    EXPECT_EQ(marks.size(), 1u);
+}
+
+TEST(WorldRoutine, CannotStartOnAnInactiveObject) {
+    std::vector<std::string> lines;
+    World w;
+    w.log().setListener([&](std::string_view l) { lines.emplace_back(l); });
+    w.log().setQuiet(true);
+    Counter& c = w.createObject("c").addComponent<Counter>();
+    c.gameObject().setActive(false);
+    std::vector<double> marks;
+    EXPECT_FALSE(c.startRoutine(c.Waits(&marks), "Waits"));
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(WorldTemplates, InstantiateRunsHooksAndKeepsReferencesInsideTheCopy) {
+    std::vector<std::string> log;  // outlives the world, which logs onDestroy
+    World w;
+    struct Link : Behaviour {
+        GameObject* target = nullptr;
+    };
+    Template tmpl{"Ship", [&](GameObject& root) {
+                      GameObject& gun = root.world().createObject("Gun", &root);
+                      gun.transform().setLocalPosition({1, 0, 0});
+                      root.addComponent<Link>().target = &gun;
+                      root.addComponent<Recorder>(&log, "ship");
+                  }};
+    GameObject& a = w.instantiate(tmpl, {2, 3, 0}, 90.0f);
+    GameObject& b = w.instantiate(tmpl, {-2, 0, 0});
+    EXPECT_EQ(log, (std::vector<std::string>{"ship.create", "ship.enable", "ship.create", "ship.enable"}));
+    EXPECT_EQ(a.getComponent<Link>()->target->parent(), &a);
+    EXPECT_EQ(b.getComponent<Link>()->target->parent(), &b);
+    const Vec3 gun = a.children()[0]->transform().position();
+    EXPECT_NEAR(gun.x, 2.0f, 1e-5);
+    EXPECT_NEAR(gun.y, 4.0f, 1e-5) << "children follow the copy's rotation";
+}
+
+TEST(WorldTemplates, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
+    std::vector<std::string> log;  // outlives the world, which logs onDestroy
+    World w;
+    GameObject& o = w.createObject("fx");
+    o.addComponent<Recorder>(&log, "fx");
+    Weak<GameObject> weak(&o);
+    w.destroy(o, 0.5f);
+    runSeconds(w, 0.4);
+    EXPECT_TRUE(weak);
+    runSeconds(w, 0.2);
+    EXPECT_FALSE(weak);
+    EXPECT_EQ(log.back(), "fx.destroy");
+    EXPECT_EQ(w.objectCount(), 0u);
+}
+
+TEST(WorldScenes, UnknownSceneIsLoggedAndIgnored) {
+    std::vector<std::string> lines;
+    World w;
+    w.log().setListener([&](std::string_view l) { lines.emplace_back(l); });
+    w.log().setQuiet(true);
+    w.registerScene("A", [](World& world) { world.createObject("a"); });
+    ASSERT_TRUE(w.loadSceneNow("A"));
+    w.loadScene("Nowhere");
+    w.frame(kDt);
+    EXPECT_EQ(w.sceneName(), "A");
+    EXPECT_NE(w.find("a"), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Nowhere"), std::string::npos);
+}
