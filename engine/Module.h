@@ -12,6 +12,8 @@ class World;
 /// 7. `afterUpdate` — after every-frame hooks, scheduled calls and routines (visibility);
 /// 8. `render` — drawing (not called in headless runs unless a screenshot is due).
 /// `sceneUnloading` runs before the objects of the old scene are freed.
+/// `suspendedFrame` replaces the whole frame while the world is suspended (see
+/// `World::setSuspended`); `realDt` is the real time the frame covers.
 class Module {
 public:
     virtual ~Module() = default;
@@ -20,6 +22,7 @@ public:
     virtual void afterUpdate(World&) {}
     virtual void render(World&) {}
     virtual void sceneUnloading(World&) {}
+    virtual void suspendedFrame(World&, float /*realDt*/) {}
 };
 
 } // namespace engine

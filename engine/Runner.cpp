@@ -34,6 +34,7 @@ RunResult Runner::run() {
     wo.prefsPath = options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath;
     wo.assetRoot = options_.assetRoot;
     wo.quietLog = options_.headless && !options_.verbose;
+    wo.headless = options_.headless;
     World world(wo);
     if (!options_.traceFile.empty() && !world.trace().open(options_.traceFile)) {
         std::fprintf(stderr, "starlance: cannot write the trace to %s\n", options_.traceFile.c_str());

@@ -459,6 +459,12 @@ bool World::loadSceneNow(std::string_view name) {
 // --- the frame ------------------------------------------------------------------------
 
 void World::frame(float realDelta) {
+    if (suspended_) {
+        // Nothing of the game runs under the overlay; touches on it never reach the game.
+        input_.beginFrame();
+        for (auto& m : modules_) m->suspendedFrame(*this, realDelta);
+        return;
+    }
     // 1. Input for this frame.
     time_.unscaledDeltaTime_ = realDelta;
     time_.unscaledTime_ += realDelta;

@@ -66,6 +66,7 @@ public:
         std::string prefsPath;       ///< "" keeps preferences in memory only
         std::string assetRoot;       ///< "" finds the build's asset folder
         bool quietLog = false;
+        bool headless = true;        ///< no devices: silent audio, no haptics, scripted ads
     };
 
     explicit World(Options options);
@@ -83,6 +84,8 @@ public:
     Resources& resources() { return resources_; }
     Trace& trace() { return trace_; }
     Log& log() { return log_; }
+    /// Whether the run has no devices (headless runs and tests): audio is tracked, not heard.
+    bool headless() const { return options_.headless; }
     /// Writes one diagnostic line (stderr unless quiet, and the trace).
     void log(std::string_view msg) { log_.write(msg); }
 
@@ -149,6 +152,10 @@ public:
     /// Whether `render` hooks run this frame (the runner turns it off in headless runs).
     void setRendering(bool on) { rendering_ = on; }
     bool rendering() const { return rendering_; }
+    /// While suspended (a full-screen advertisement covers the game) `frame` runs no game
+    /// code and moves no clock: it only takes the input and calls `Module::suspendedFrame`.
+    void setSuspended(bool on) { suspended_ = on; }
+    bool suspended() const { return suspended_; }
 
     /// The name an object carries in the trace.
     static std::string_view traceName(const GameObject& o) { return o.name(); }
@@ -238,6 +245,7 @@ private:
     std::string pendingScene_;
     bool quitRequested_ = false;
     bool rendering_ = true;
+    bool suspended_ = false;
 };
 
 } // namespace engine

@@ -1,0 +1,263 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+
+#include "engine/World.h"
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+
+namespace {
+
+bool plainName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+/// Length of a WAV file in seconds, or a negative value when SDL cannot read it.
+double wavLength(const std::string& path) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return -1.0;
+    SDL_FreeWAV(buf);
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) return -1.0;
+    return static_cast<double>(len) / frameBytes / spec.freq;
+}
+
+std::uint64_t readLe(const unsigned char* p, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+    return v;
+}
+
+/// Length of an Ogg Vorbis file in seconds (the last page's sample position over the
+/// rate), or a negative value when it is not one. Used where no device can decode it.
+double oggLength(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The first page carries the identification header: "\x01vorbis", version, channels, rate.
+    constexpr std::size_t kPageHeader = 27;
+    if (data.size() < kPageHeader + 1 || std::memcmp(data.data(), "OggS", 4) != 0) return -1.0;
+    const std::size_t segments = data[26];
+    const std::size_t packet = kPageHeader + segments;
+    if (data.size() < packet + 16 || std::memcmp(&data[packet], "\x01vorbis", 7) != 0) return -1.0;
+    const auto rate = readLe(&data[packet + 12], 4);
+    if (rate == 0) return -1.0;
+    for (std::size_t i = data.size() - kPageHeader; i > 0; --i) {
+        if (std::memcmp(&data[i], "OggS", 4) != 0) continue;
+        const auto granule = readLe(&data[i + 6], 8);
+        if (granule == ~std::uint64_t{0}) continue;  // a page on which no packet ends
+        return static_cast<double>(granule) / static_cast<double>(rate);
+    }
+    return -1.0;
+}
+
+} // namespace
+
+AudioSystem::AudioSystem(World& world) : world_(world) {
+    if (world.headless()) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        world.log(fmt::format("audio: no sound device ({}); playing silently", SDL_GetError()));
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        world.log(fmt::format("audio: no sound device ({}); playing silently", Mix_GetError()));
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    device_ = true;
+}
+
+AudioSystem::~AudioSystem() {
+    if (device_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+    }
+    for (auto& [name, c] : clips_) {
+        if (!c) continue;
+        if (c->chunk) Mix_FreeChunk(c->chunk);
+        if (c->music) Mix_FreeMusic(c->music);
+    }
+    if (device_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+double AudioSystem::now() const { return world_.time().unscaledTime(); }
+
+const AudioClip* AudioSystem::clip(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    std::unique_ptr<AudioClip> c;
+    if (!plainName(name)) {
+        world_.log(fmt::format("audio clip \"{}\": not a clip name", name));
+    } else {
+        const std::string wav = world_.resources().path(fmt::format("sounds/{}.wav", name));
+        const std::string ogg = world_.resources().path(fmt::format("music/{}.ogg", name));
+        std::error_code ec;
+        const bool isMusic = !std::filesystem::is_regular_file(wav, ec) && std::filesystem::is_regular_file(ogg, ec);
+        if (!isMusic && !std::filesystem::is_regular_file(wav, ec)) {
+            world_.log(fmt::format("audio clip \"{}\" not found", name));
+        } else {
+            c = std::make_unique<AudioClip>();
+            c->name = std::string(name);
+            c->isMusic = isMusic;
+            if (!load(*c, isMusic ? ogg : wav)) c.reset();
+        }
+    }
+    const AudioClip* result = c.get();
+    clips_.emplace(std::string(name), std::move(c));
+    return result;
+}
+
+bool AudioSystem::load(AudioClip& c, const std::string& path) {
+    auto unreadable = [&](const char* why) {
+        world_.log(fmt::format("audio clip \"{}\" is unreadable ({}); it stays silent", c.name, why));
+        return false;
+    };
+    if (!c.isMusic) {
+        // SDL reads the header and samples the same way with or without a device.
+        const double len = wavLength(path);
+        if (len < 0) return unreadable(SDL_GetError());
+        c.length = len;
+        if (device_ && !(c.chunk = Mix_LoadWAV(path.c_str()))) return unreadable(Mix_GetError());
+        return true;
+    }
+    if (device_) {
+        if (!(c.music = Mix_LoadMUS(path.c_str()))) return unreadable(Mix_GetError());
+        c.length = std::max(0.0, Mix_MusicDuration(c.music));
+        return true;
+    }
+    const double len = oggLength(path);
+    if (len < 0) return unreadable("not an Ogg Vorbis file");
+    c.length = len;
+    return true;
+}
+
+bool AudioSystem::sounding(const Voice& v, int channel) const {
+    if (!v.owner) return false;
+    if (device_) return channel < 0 ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
+    return v.loop || now() < v.end;
+}
+
+int AudioSystem::freeChannel() const {
+    for (int i = 0; i < kChannels; ++i)
+        if (!sounding(channels_[static_cast<std::size_t>(i)], i)) return i;
+    return -1;
+}
+
+void AudioSystem::start(Voice& v, int channel, AudioSource& source, const AudioClip& c, bool loop, bool current,
+                        float volume) {
+    const int mixVolume = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    if (device_) {
+        if (channel < 0) {
+            Mix_VolumeMusic(mixVolume);
+            if (!c.music || Mix_PlayMusic(c.music, loop ? -1 : 0) != 0) return;
+        } else {
+            Mix_Volume(channel, mixVolume);
+            if (!c.chunk || Mix_PlayChannel(channel, c.chunk, loop ? -1 : 0) < 0) return;
+        }
+    }
+    v = Voice{&source, &c, now() + c.length, loop, current};
+}
+
+void AudioSystem::halt(Voice& v, int channel) {
+    if (device_ && v.owner) {
+        if (channel < 0) Mix_HaltMusic();
+        else Mix_HaltChannel(channel);
+    }
+    v = Voice{};
+}
+
+void AudioSystem::playOneShot(AudioSource& source, const AudioClip& c, float volume) {
+    if (c.isMusic) {  // one stream: a music clip always takes it over
+        halt(music_, -1);
+        start(music_, -1, source, c, false, false, volume);
+        return;
+    }
+    startOnFreeChannel(source, c, false, false, volume);
+}
+
+void AudioSystem::play(AudioSource& source, const AudioClip& c, bool loop, float volume) {
+    // The previous current clip goes; the one-shots stay.
+    for (int i = 0; i < kChannels; ++i) {
+        Voice& v = channels_[static_cast<std::size_t>(i)];
+        if (v.owner == &source && v.current) halt(v, i);
+    }
+    if (music_.owner == &source && music_.current) halt(music_, -1);
+    if (c.isMusic) {
+        halt(music_, -1);
+        start(music_, -1, source, c, loop, true, volume);
+        return;
+    }
+    startOnFreeChannel(source, c, loop, true, volume);
+}
+
+void AudioSystem::startOnFreeChannel(AudioSource& source, const AudioClip& c, bool loop, bool current,
+                                     float volume) {
+    const int ch = freeChannel();
+    if (ch < 0) {
+        if (!warnedBusy_) world_.log(fmt::format("audio: all {} channels busy; a sound is dropped", kChannels));
+        warnedBusy_ = true;
+        return;
+    }
+    start(channels_[static_cast<std::size_t>(ch)], ch, source, c, loop, current, volume);
+}
+
+bool AudioSystem::stop(AudioSource& source) {
+    bool any = false;
+    for (int i = 0; i < kChannels; ++i) {
+        Voice& v = channels_[static_cast<std::size_t>(i)];
+        if (v.owner != &source) continue;
+        any = any || sounding(v, i);
+        halt(v, i);
+    }
+    if (music_.owner == &source) {
+        any = any || sounding(music_, -1);
+        halt(music_, -1);
+    }
+    return any;
+}
+
+bool AudioSystem::isPlaying(const AudioSource& source) const {
+    for (int i = 0; i < kChannels; ++i) {
+        const Voice& v = channels_[static_cast<std::size_t>(i)];
+        if (v.owner == &source && sounding(v, i)) return true;
+    }
+    return music_.owner == &source && sounding(music_, -1);
+}
+
+int AudioSystem::busyChannels() const {
+    int n = 0;
+    for (int i = 0; i < kChannels; ++i) n += sounding(channels_[static_cast<std::size_t>(i)], i) ? 1 : 0;
+    return n;
+}
+
+AudioSystem& ensureAudio(World& world) {
+    if (auto* a = world.module<AudioSystem>()) return *a;
+    return world.addModule<AudioSystem>(world);
+}
+
+const AudioClip* AudioClips::get(World& world, std::string_view name) { return ensureAudio(world).clip(name); }
+
+} // namespace engine
