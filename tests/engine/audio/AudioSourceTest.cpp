@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include "engine/Vibration.h"
@@ -241,8 +242,9 @@ TEST_F(AudioTest, VibrationIsAlwaysTraced) {
     EXPECT_EQ(events("vibrate"), std::vector<std::string>{R"(,"ms":100})"});
 }
 
-// The tests run with SDL's dummy audio driver: a real mixer without a loudspeaker.
+// SDL's dummy audio driver: a real mixer without a loudspeaker.
 TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     World::Options o;
     o.assetRoot = dir_.string();
     o.quietLog = true;
