@@ -50,7 +50,7 @@ std::string ogg(std::uint64_t granule) {
         return p + packet;
     };
     std::string id = "\x01vorbis";
-    put(id, 0, 4), id.push_back('\2'), put(id, 44100, 4), put(id, 0, 12), id.push_back('\xb8'), id.push_back('\1');
+    put(id, 0, 4), id.push_back('\2'), put(id, 44100, 4), id.append(12, '\0'), id.push_back('\xb8'), id.push_back('\1');
     return page(0, id) + page(granule, std::string(20, 'x'));
 }
 
