@@ -1,0 +1,54 @@
+#pragma once
+/// A UI text: a string drawn with DejaVu Sans, rendered once per change.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/ui/Graphic.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+/// Draws its string inside its object's `UiRect`, wrapped at the rectangle's width and
+/// at every '\n', centred vertically and aligned by `align`.
+///
+/// Changing the string writes a trace event `text` {obj, text}; setting the string it
+/// already holds does nothing. The glyphs are rendered into a texture only when something
+/// they depend on changes (string, size, weight, wrap width); colour and alpha are applied
+/// when drawing, so fades cost nothing. Headless runs without a screenshot never render
+/// glyphs at all.
+/// Not a touch target unless `raycastTarget` is set again.
+class Text : public Graphic {
+public:
+    enum class Align { Left, Center, Right };
+
+    /// Height of the font in reference pixels.
+    int fontSize = 36;
+    Align align = Align::Center;
+    /// DejaVu Sans Bold when set, DejaVu Sans otherwise.
+    bool bold = true;
+
+    Text() { raycastTarget = false; }
+    ~Text() override;
+
+    /// Sets the string (UTF-8); a change is traced.
+    void setText(std::string_view text);
+    const std::string& text() const { return text_; }
+
+private:
+    friend class UiSystem;
+    std::string text_;
+    std::uint64_t version_ = 0;  ///< bumps on every change of `text_`
+    // The rendered glyphs and what they were rendered for.
+    SDL_Texture* texture_ = nullptr;
+    int textureW_ = 0, textureH_ = 0;
+    std::uint64_t renderedVersion_ = ~std::uint64_t{0};
+    int renderedPx_ = 0, renderedWrap_ = 0;
+    bool renderedBold_ = false;
+    Align renderedAlign_ = Align::Center;
+    void releaseTexture();
+};
+
+} // namespace engine

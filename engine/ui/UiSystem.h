@@ -1,0 +1,129 @@
+#pragma once
+/// The UI's module: taps and scripted presses reach controls, and canvases are drawn over
+/// the sprites.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Module.h"
+#include "engine/ui/RectTransform.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Image;
+class Selectable;
+class Text;
+class World;
+
+/// Runs the screen-space UI (one per world; `ensureUi` adds it, and every `Canvas` does on
+/// activation).
+///
+/// At the start of each frame every touch that began this frame is hit-tested against the
+/// canvases, topmost (last drawn) first; the control under it is pressed at once, before any
+/// behaviour's frame hook. The operations of the input script's `press OP` lines go through
+/// the same hit test, at the centre of the control bound to OP. Drawing happens in the
+/// render step, after the sprites, in hierarchy order under each canvas.
+///
+/// A touch that began on the UI is still an ordinary touch for the game; game code that must
+/// not react to it (the ship's drag) asks `touchOverControl`.
+class UiSystem : public Module {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    void beginFrame(World&) override;
+    void render(World&) override;
+
+    /// What a tap at one point reaches.
+    struct Hit {
+        GameObject* object = nullptr;   ///< the topmost element that catches touches there
+        Selectable* control = nullptr;  ///< its control (own or an ancestor's), or null
+    };
+    /// Finds what a tap at `screenPos` (pixels, top-left origin) would reach; presses nothing.
+    Hit hitTest(Vec2 screenPos);
+    /// Taps at `screenPos` as a finger would: presses the control found, when interactable.
+    /// True when the tap landed on the UI at all (control or backdrop).
+    bool tap(Vec2 screenPos);
+    /// Presses the topmost active control bound to `operation` through the hit test at its
+    /// centre. False, with a log line, when there is none, it is not interactable, or
+    /// something else covers it.
+    bool pressOperation(std::string_view operation);
+    /// True while touch `index` of this frame is a finger that went down on the UI.
+    bool touchOverControl(int index = 0) const;
+
+    /// Lays out every canvas for the current screen, updating `UiRect::screenRect`.
+    /// Hit tests and drawing lay out as they go; this is for code that reads rectangles.
+    void layout();
+    /// Draws every canvas onto `renderer` (the render step does this by itself).
+    void draw(SDL_Renderer* renderer);
+    /// How many times glyphs have been rendered into a texture (a measure of the text cache).
+    std::uint64_t glyphRenders() const { return glyphRenders_; }
+    /// Draws onto `renderer` from now on instead of the render module's (tools, tests).
+    void setTarget(SDL_Renderer* renderer) { target_ = renderer; }
+
+    /// Canvases register themselves while active.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
+private:
+    // Walks every active element of every canvas in drawing order, laying it out on the way.
+    struct Visitor {
+        void* context;
+        void (*call)(void* context, GameObject& o, const UiBox& box, float canvasScale, Vec2 scale);
+    };
+    template <class Fn>
+    void visit(Fn&& fn) {
+        visitAll({&fn, [](void* c, GameObject& o, const UiBox& box, float cs, Vec2 s) {
+                      (*static_cast<std::remove_reference_t<Fn>*>(c))(o, box, cs, s);
+                  }});
+    }
+    void visitAll(const Visitor& v);
+    void visitNode(GameObject& o, const UiBox& parent, float canvasScale, Vec2 scale, const Visitor& v);
+    void sortCanvases();
+    bool isNested(const Canvas& c) const;
+    SDL_Renderer* currentTarget();
+    void drawImage(SDL_Renderer* r, Image& image, const UiBox& box);
+    void drawText(SDL_Renderer* r, Text& text, const UiBox& box, float canvasScale, Vec2 scale);
+    TTF_Font* font(bool bold, int px);
+    SDL_Texture* spriteTexture(SDL_Renderer* r, Image& image, int& w, int& h);
+
+    World& world_;
+    std::vector<Canvas*> canvases_;
+    std::array<std::int64_t, 10> captured_{};  ///< fingers that went down on the UI
+    int capturedCount_ = 0;
+    SDL_Renderer* target_ = nullptr;
+
+    struct FontSlot {
+        bool bold;
+        int px;
+        TTF_Font* font;
+    };
+    std::vector<FontSlot> fonts_;
+    std::uint64_t glyphRenders_ = 0;
+    bool ttfReady_ = false;
+    bool ttfFailed_ = false;
+    struct SpriteSlot {
+        std::string name;
+        SDL_Texture* texture;
+        int w, h;
+    };
+    std::vector<SpriteSlot> sprites_;
+};
+
+/// The world's UiSystem, added when missing.
+/// @warning Add the render module first: modules draw in the order they were added, and the
+/// UI must come after the sprites.
+UiSystem& ensureUi(World& world);
+
+} // namespace engine

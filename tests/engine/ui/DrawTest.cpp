@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "UiTestSupport.h"
+
+namespace {
+
+using namespace uitest;
+
+// Draws the UI onto a small software surface, as the headless screenshot does.
+struct Drawn : UiWorld {
+    Drawn() {
+        world.input().setScreenSize({320, 180});  // canvas scale 0.25
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~Drawn() {
+        // Texts own textures of this renderer: free the objects first.
+        for (GameObject* c : std::vector<GameObject*>(canvasObject->children())) world.destroy(*c);
+        frame();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void draw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        ui->draw(renderer);
+    }
+    SDL_Color pixel(int x, int y) const {
+        Uint8 r, g, b, a;
+        const Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+        SDL_GetRGBA(v, surface->format, &r, &g, &b, &a);
+        return {r, g, b, a};
+    }
+    int litPixels(int* top = nullptr, int* bottom = nullptr) const {
+        int n = 0, lo = 1 << 30, hi = -1;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x)
+                if (pixel(x, y).r > 128) ++n, lo = std::min(lo, y), hi = std::max(hi, y);
+        if (top) *top = lo;
+        if (bottom) *bottom = hi;
+        return n;
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+TEST(UiDraw, ImageFillCutsFromTheLeft) {
+    Drawn d;
+    ASSERT_NE(d.renderer, nullptr);
+    GameObject& bar = d.element("Bar", {0, 0}, {0, 0}, {0, 0});
+    bar.getComponent<UiRect>()->stretch = true;
+    Image& img = bar.addComponent<Image>();
+    img.color = {1, 0, 0, 1};
+    img.fillAmount = 0.5f;
+    d.draw();
+    EXPECT_EQ(d.pixel(150, 90).r, 255);
+    EXPECT_EQ(d.pixel(170, 90).r, 0);
+    img.fillAmount = 7;
+    d.draw();
+    EXPECT_EQ(d.pixel(319, 90).r, 255);
+    img.color.a = 0;  // faded out
+    d.draw();
+    EXPECT_EQ(d.pixel(10, 90).r, 0);
+}
+
+TEST(UiDraw, MissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
+    Drawn d;
+    Image& img = d.element("Icon", {0.5f, 0.5f}, {0, 0}, {400, 400}).addComponent<Image>();
+    img.setSprite("no_such_sprite");
+    d.draw();
+    d.draw();
+    EXPECT_EQ(d.logs, std::vector<std::string>{"UI: sprite \"no_such_sprite\" cannot be loaded; drawing a placeholder"});
+    const SDL_Color c = d.pixel(160, 90);
+    EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{255, 0, 255}));
+    img.setSprite("../../etc/passwd");  // never a path
+    d.draw();
+    EXPECT_EQ(d.logs.size(), 2u);
+}
+
+TEST(UiDraw, TextRendersOncePerChangeAndKeepsItsLines) {
+    Drawn d;
+    GameObject& banner = d.element("StageText", {0, 0}, {0, 0}, {0, 0});
+    banner.getComponent<UiRect>()->stretch = true;
+    Text& t = banner.addComponent<Text>();
+    t.fontSize = 100;  // 25 screen pixels
+    t.setText("STAGE 1");
+    d.draw();
+    int top = 0, bottom = 0;
+    ASSERT_GT(d.litPixels(&top, &bottom), 50) << "no glyphs drawn; logs: " << (d.logs.empty() ? "" : d.logs[0]);
+    const int oneLine = bottom - top;
+    d.draw();
+    t.color = {1, 1, 1, 0.5f};  // a fade does not re-render
+    d.draw();
+    EXPECT_EQ(d.ui->glyphRenders(), 1u);
+
+    t.color.a = 1;
+    t.setText("STAGE 1\nSTART");
+    d.draw();
+    EXPECT_EQ(d.ui->glyphRenders(), 2u);
+    d.litPixels(&top, &bottom);
+    EXPECT_GT(bottom - top, 2 * oneLine);  // two lines, one above the other
+    t.setText("");
+    d.draw();
+    EXPECT_EQ(d.litPixels(), 0);
+    EXPECT_TRUE(d.logs.empty());
+}
+
+} // namespace
