@@ -93,6 +93,7 @@ TEST(GeneratedAssets, SpritesHaveTheWorldSizesTheScenesExpect) {
 class AudioAssets : public ::testing::Test {
 protected:
     void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real device in tests
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         Mix_Init(MIX_INIT_OGG);
         ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
