@@ -1,0 +1,164 @@
+#include "src/pools/ObjectManager.h"
+
+#include <bit>
+
+#include <fmt/format.h>
+
+#include "src/pools/PoolMember.h"
+
+using OM = ObjectManager;
+
+const std::array<OM::Kind, OM::kKindCount> OM::kKinds{{
+    {"Astroid0", &OM::astroid0Prefab, &OM::astroid0, 10},
+    {"Astroid1", &OM::astroid1Prefab, &OM::astroid1, 10},
+    {"Astroid2", &OM::astroid2Prefab, &OM::astroid2, 10},
+    {"Astroid3", &OM::astroid3Prefab, &OM::astroid3, 10},
+    {"Enemy0", &OM::enemy0Prefab, &OM::enemy0, 20},
+    {"Enemy1", &OM::enemy1Prefab, &OM::enemy1, 10},
+    {"Enemy2", &OM::enemy2Prefab, &OM::enemy2, 10},
+    {"Enemy3", &OM::enemy3Prefab, &OM::enemy3, 10},
+    {"Enemy15", &OM::enemy15Prefab, &OM::enemy15, 10},
+    {"Enemy16", &OM::enemy16Prefab, &OM::enemy16, 10},
+    {"Enemy17", &OM::enemy17Prefab, &OM::enemy17, 10},
+    {"Enemy4", &OM::enemy4Prefab, &OM::enemy4, 1},
+    {"Enemy5", &OM::enemy5Prefab, &OM::enemy5, 1},
+    {"Enemy6", &OM::enemy6Prefab, &OM::enemy6, 1},
+    {"Enemy7", &OM::enemy7Prefab, &OM::enemy7, 1},
+    {"Enemy8", &OM::enemy8Prefab, &OM::enemy8, 1},
+    {"Enemy9", &OM::enemy9Prefab, &OM::enemy9, 1},
+    {"Enemy10", &OM::enemy10Prefab, &OM::enemy10, 1},
+    {"Enemy11", &OM::enemy11Prefab, &OM::enemy11, 1},
+    {"Enemy12", &OM::enemy12Prefab, &OM::enemy12, 1},
+    {"Enemy13", &OM::enemy13Prefab, &OM::enemy13, 1},
+    {"Enemy14", &OM::enemy14Prefab, &OM::enemy14, 1},
+    {"ItemCoin", &OM::itemCoinPrefab, &OM::itemCoin, 20},
+    {"ItemBoom", &OM::itemBoomPrefab, &OM::itemBoom, 10},
+    {"ItemPower", &OM::itemPowerPrefab, &OM::itemPower, 10},
+    {"ItemBlueLaser", &OM::itemBlueLaserPrefab, &OM::itemBlueLaser, 10},
+    {"ItemRedLaser", &OM::itemRedLaserPrefab, &OM::itemRedLaser, 10},
+    {"ItemShield", &OM::itemShieldPrefab, &OM::itemShield, 10},
+    {"EnemyBulletA", &OM::enemyBulletAPrefab, &OM::enemyBulletA, 100},
+    {"EnemyBulletB", &OM::enemyBulletBPrefab, &OM::enemyBulletB, 100},
+    {"PlayerBulletA", &OM::playerBulletAPrefab, &OM::playerBulletA, 200},
+    {"BossBulletA", &OM::bossBulletAPrefab, &OM::bossBulletA, 100},
+    {"BossBulletB", &OM::bossBulletBPrefab, &OM::bossBulletB, 1000},
+}};
+
+namespace {
+constexpr std::string_view kBulletKinds[] = {"EnemyBulletA", "EnemyBulletB", "PlayerBulletA", "BossBulletA",
+                                             "BossBulletB"};
+} // namespace
+
+void ObjectManager::onCreate() { Generate(); }
+
+void ObjectManager::onDestroy() {
+    // The copies may outlive this behaviour by a moment while the scene goes.
+    for (const Kind& k : kKinds)
+        for (engine::GameObject* o : this->*k.pool)
+            if (o)
+                if (auto* m = o->getComponent<PoolMember>()) m->detach();
+}
+
+void ObjectManager::Generate() {
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const Kind& k = kKinds[static_cast<std::size_t>(kind)];
+        Pool& pool = this->*k.pool;
+        if (!(this->*k.prefab)) {
+            world().log(fmt::format("ObjectManager: kind \"{}\" has no template; its pool stays empty", k.name));
+            pool.clear();
+            freeSlots_[static_cast<std::size_t>(kind)].clear();
+            continue;
+        }
+        pool.assign(static_cast<std::size_t>(k.size), nullptr);
+        freeSlots_[static_cast<std::size_t>(kind)].assign(static_cast<std::size_t>((k.size + 63) / 64), 0);
+        for (int slot = 0; slot < k.size; ++slot) fillSlot(kind, slot);
+    }
+}
+
+void ObjectManager::fillSlot(int kind, int slot) {
+    const Kind& k = kKinds[static_cast<std::size_t>(kind)];
+    const engine::Template& tmpl = this->*k.prefab;
+    // Built in place rather than instantiated, so the copy keeps its template's own position
+    // and rotation; its hooks run when the build ends.
+    engine::GameObject* made = nullptr;
+    world().build([&] {
+        made = &world().createObject(fmt::format("{}#{}", k.name, slot));
+        tmpl.build(*made);
+        made->addComponent<PoolMember>(this, kind, slot);
+    });
+    (this->*k.pool)[static_cast<std::size_t>(slot)] = made;
+    made->setActive(false);
+    slotFreed(kind, slot);
+}
+
+int ObjectManager::kindIndex(std::string_view type) {
+    for (int i = 0; i < kKindCount; ++i)
+        if (kKinds[static_cast<std::size_t>(i)].name == type) return i;
+    return -1;
+}
+
+int ObjectManager::lookUp(std::string_view type) {
+    const int kind = kindIndex(type);
+    if (kind < 0) {
+        // Serving another kind's pool would hand the caller the wrong object.
+        world().log(fmt::format("ObjectManager: unknown kind \"{}\"", type));
+        return -1;
+    }
+    targetPool = &(this->*kKinds[static_cast<std::size_t>(kind)].pool);
+    return kind;
+}
+
+int ObjectManager::lowestFreeSlot(int kind) const {
+    const auto& words = freeSlots_[static_cast<std::size_t>(kind)];
+    for (std::size_t w = 0; w < words.size(); ++w)
+        if (words[w] != 0) return static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(words[w])));
+    return -1;
+}
+
+engine::GameObject* ObjectManager::MakeObj(std::string_view type) {
+    const int kind = lookUp(type);
+    if (kind < 0) return nullptr;
+    Pool& pool = *targetPool;
+    for (int slot = lowestFreeSlot(kind); slot >= 0; slot = lowestFreeSlot(kind)) {
+        engine::GameObject* o = pool[static_cast<std::size_t>(slot)];
+        if (!o || o->activeSelf()) {
+            // Out of step with the flags (a lost copy, or one switched on under an idle
+            // parent): it is not free.
+            slotTaken(kind, slot);
+            continue;
+        }
+        // Its PoolMember marks the slot taken, unless an activation hook switched it off again.
+        o->setActive(true);
+        return o;
+    }
+    return nullptr;
+}
+
+const ObjectManager::Pool* ObjectManager::GetPool(std::string_view type) {
+    if (lookUp(type) < 0) return nullptr;
+    return targetPool;
+}
+
+void ObjectManager::BulletClearDo() {
+    for (std::string_view name : kBulletKinds) {
+        const int kind = kindIndex(name);
+        Pool& pool = this->*kKinds[static_cast<std::size_t>(kind)].pool;
+        for (std::size_t slot = 0; slot < pool.size(); ++slot) {
+            if (pool[slot])
+                if (auto* m = pool[slot]->getComponent<PoolMember>()) m->detach();
+            fillSlot(kind, static_cast<int>(slot));
+        }
+    }
+    world().log("Bullet Clear DO!!!!");
+}
+
+engine::Template* ObjectManager::prefabOf(std::string_view kind) {
+    const int i = kindIndex(kind);
+    return i < 0 ? nullptr : &(this->*kKinds[static_cast<std::size_t>(i)].prefab);
+}
+
+void ObjectManager::slotLost(int kind, int slot) {
+    slotTaken(kind, slot);
+    Pool& pool = this->*kKinds[static_cast<std::size_t>(kind)].pool;
+    if (static_cast<std::size_t>(slot) < pool.size()) pool[static_cast<std::size_t>(slot)] = nullptr;
+}

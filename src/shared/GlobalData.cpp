@@ -1,0 +1,99 @@
+#include "src/shared/GlobalData.h"
+
+#include <cmath>
+
+#include "engine/World.h"
+
+GlobalData* GlobalData::instance = nullptr;
+
+void GlobalData::onCreate() {
+    if (instance && instance != this) {
+        // The title screen's copy already lives on; this scene's copy is not needed.
+        world().destroy(gameObject());
+        return;
+    }
+    instance = this;
+    gameObject().setSurvivesSceneLoad(true);
+}
+
+void GlobalData::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GlobalData::ConfigLoad() {
+    engine::Prefs& prefs = world().prefs();
+    if (!prefs.hasKey("BGM")) {
+        prefs.setInt("BGM", 1);
+        prefs.setInt("Sound", 1);
+        prefs.setInt("Vib", 1);
+        prefs.flush();
+    }
+    flagBGMOn = prefs.getInt("BGM") == 1;
+    flagSoundOn = prefs.getInt("Sound") == 1;
+    flagVibrationOn = prefs.getInt("Vib") == 1;
+}
+
+void GlobalData::ConfigSave() {
+    engine::Prefs& prefs = world().prefs();
+    prefs.setInt("BGM", flagBGMOn ? 1 : 0);
+    prefs.setInt("Sound", flagSoundOn ? 1 : 0);
+    prefs.setInt("Vib", flagVibrationOn ? 1 : 0);
+    prefs.flush();
+}
+
+void GlobalData::ConfigInitial() {
+    engine::Prefs& prefs = world().prefs();
+    prefs.setInt("BGM", 1);
+    prefs.setInt("Sound", 1);
+    prefs.setInt("Vib", 1);
+    prefs.flush();
+    flagBGMOn = true;
+    flagSoundOn = true;
+    flagVibrationOn = true;
+}
+
+void GlobalData::ClearStageAchieve() {
+    hitRatio = 0.0f;
+    stageScore = 0;
+    allEnemyNum = 0;
+    hitEnemyNum = 0;
+}
+
+void GlobalData::UpdateAllEnemy(int Num) { allEnemyNum += Num; }
+void GlobalData::UpdateHitEnemy(int Num) { hitEnemyNum += Num; }
+void GlobalData::UpdateStageScore(int Num) { stageScore += Num; }
+
+int GlobalData::CalcHitRatio() {
+    // A stage in which nothing was spawned shows 0, not a division by zero.
+    hitRatio = allEnemyNum == 0 ? 0.0f
+                                : static_cast<float>(hitEnemyNum) / static_cast<float>(allEnemyNum) * 100.0f;
+    return static_cast<int>(std::trunc(hitRatio));
+}
+
+engine::Routine GlobalData::CheckCoolTime() {
+    flagAdCoolTime = true;
+    world().log("Coroutine Start");
+    co_await engine::WaitForSeconds{kCoolTime};
+    flagAdCoolTime = false;
+    world().log("Coroutine End");
+}
+
+void GlobalData::StartCoolTimeMethod() { coroutine = startRoutine(CheckCoolTime(), "CheckCoolTime"); }
+
+void GlobalData::StopCoolTimeMethod() {
+    if (coroutine) stopRoutine(coroutine);
+}
+
+engine::Routine GlobalData::CheckCoolTimePop() {
+    flagAdCoolTimePop = true;
+    world().log("CoroutinePop Start");
+    co_await engine::WaitForSeconds{kCoolTime};
+    flagAdCoolTimePop = false;
+    world().log("Coroutinepop End");
+}
+
+void GlobalData::StartCoolTimeMethodPop() { coroutinePop = startRoutine(CheckCoolTimePop(), "CheckCoolTimePop"); }
+
+void GlobalData::StopCoolTimeMethodPop() {
+    if (coroutinePop) stopRoutine(coroutinePop);
+}

@@ -1,0 +1,55 @@
+#pragma once
+/// The settings, stage statistics, reward flags and advertisement cool-downs shared by every
+/// screen. Its object survives scene loads; a second copy in a later scene removes itself.
+
+#include <cstdint>
+
+#include "engine/Behaviour.h"
+#include "engine/Routine.h"
+
+class GlobalData : public engine::Behaviour {
+public:
+    /// The live instance, or nullptr before the first scene that carries one.
+    static GlobalData* instance;
+
+    bool flagBGMOn = false;
+    bool flagSoundOn = false;
+    bool flagVibrationOn = false;
+    std::int32_t allEnemyNum = 0;
+    std::int32_t hitEnemyNum = 0;
+    float hitRatio = 0.0f;
+    std::int32_t stageScore = 0;
+    bool flagRewardPanelOnEndScene = false;
+    bool flagRewardPanelOnGameScene = false;
+    bool flagRewardMoney = false;
+    bool flagRewardItems = false;
+    bool flagAdCoolTime = false;
+    bool flagAdCoolTimePop = false;
+    engine::RoutineHandle coroutine;
+    engine::RoutineHandle coroutinePop;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    void ConfigLoad();
+    void ConfigSave();
+    void ConfigInitial();
+    void ClearStageAchieve();
+    void UpdateAllEnemy(int Num);
+    void UpdateHitEnemy(int Num);
+    void UpdateStageScore(int Num);
+    /// Sets `hitRatio` (0 when nothing was spawned) and returns it truncated toward zero.
+    int CalcHitRatio();
+
+    /// The reward-ad cool-down: 180 s of game time with `flagAdCoolTime` set. Not started.
+    engine::Routine CheckCoolTime();
+    void StartCoolTimeMethod();
+    void StopCoolTimeMethod();
+    /// The interstitial cool-down on `flagAdCoolTimePop`. Not started.
+    engine::Routine CheckCoolTimePop();
+    void StartCoolTimeMethodPop();
+    void StopCoolTimeMethodPop();
+
+    /// Seconds both cool-downs last.
+    static constexpr float kCoolTime = 180.0f;
+};
