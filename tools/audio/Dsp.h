@@ -29,13 +29,36 @@ private:
     std::uint32_t state_;
 };
 
-/// One sample of a periodic wave at `phase` in [0, 1); `duty` shapes the square wave.
-inline float waveSample(Wave w, float phase, float duty, Noise& noise) {
+/// Smooths the step of a hard-edged wave at `phase` (PolyBLEP), so high notes do not alias.
+/// `dt` is the phase advance per sample.
+inline float polyBlep(float phase, float dt) {
+    if (phase < dt) {
+        float t = phase / dt;
+        return t + t - t * t - 1.0f;
+    }
+    if (phase > 1.0f - dt) {
+        float t = (phase - 1.0f) / dt;
+        return t * t + t + t + 1.0f;
+    }
+    return 0.0f;
+}
+
+/// One sample of a periodic wave at `phase` in [0, 1); `duty` shapes the square wave and
+/// `dt` (phase advance per sample) band-limits the saw and square.
+inline float waveSample(Wave w, float phase, float duty, Noise& noise, float dt = 0.0f) {
     switch (w) {
     case Wave::Sine: return std::sin(2.0f * kPi * phase);
     case Wave::Triangle: return phase < 0.5f ? 4.0f * phase - 1.0f : 3.0f - 4.0f * phase;
-    case Wave::Square: return phase < duty ? 1.0f : -1.0f;
-    case Wave::Saw: return 2.0f * phase - 1.0f;
+    case Wave::Square: {
+        float s = phase < duty ? 1.0f : -1.0f;
+        if (dt > 0.0f) {
+            float down = phase - duty;
+            if (down < 0.0f) down += 1.0f;
+            s += polyBlep(phase, dt) - polyBlep(down, dt);
+        }
+        return s;
+    }
+    case Wave::Saw: return 2.0f * phase - 1.0f - (dt > 0.0f ? polyBlep(phase, dt) : 0.0f);
     case Wave::Noise: return noise.next();
     }
     return 0.0f;

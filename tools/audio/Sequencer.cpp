@@ -128,7 +128,8 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
             float t = static_cast<float>(i) / kSampleRate;
             float vib = t > 0.18f ? 0.12f * std::sin(2 * kPi * 5.5f * t) * std::min(1.0f, (t - 0.18f) * 3) : 0.0f;
             float hz = f * std::pow(2.0f, vib / 12.0f);
-            float s = 0.6f * (step(ph1, hz) < 0.3f ? 1.0f : -1.0f) + 0.5f * (2.0f * step(ph2, hz * 1.004f) - 1.0f);
+            float s = 0.6f * waveSample(Wave::Square, step(ph1, hz), 0.3f, noise, hz / kSampleRate) +
+                      0.5f * waveSample(Wave::Saw, step(ph2, hz * 1.004f), 0.5f, noise, hz * 1.004f / kSampleRate);
             float env = adsr(t, dur, 0.01f, 0.15f, 0.7f, release(v));
             flt.process(s, 1200.0f + 3800.0f * env * vel, 0.2f);
             out.add(i, flt.low() * env * vel * 0.5f);
@@ -137,7 +138,8 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
     case Voice::Bass:
         for (long i = 0; i < frames(total); ++i) {
             float t = static_cast<float>(i) / kSampleRate;
-            float s = 0.7f * (2.0f * step(ph1, f) - 1.0f) + 0.6f * std::sin(2 * kPi * step(ph2, f * 0.5f));
+            float s = 0.7f * waveSample(Wave::Saw, step(ph1, f), 0.5f, noise, f / kSampleRate) +
+                      0.6f * std::sin(2 * kPi * step(ph2, f * 0.5f));
             float env = adsr(t, dur, 0.004f, 0.1f, 0.8f, release(v));
             float cut = 350.0f + 2200.0f * vel * std::exp(-t * 14.0f);
             flt.process(s, cut, 0.35f);
@@ -147,8 +149,9 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
     case Voice::Pad:
         for (long i = 0; i < frames(total); ++i) {
             float t = static_cast<float>(i) / kSampleRate;
-            float s = (2.0f * step(ph1, f * 0.9954f) - 1.0f) + (2.0f * step(ph2, f * 1.0046f) - 1.0f) +
-                      0.6f * (2.0f * step(ph3, f * 0.5f) - 1.0f);
+            float s = waveSample(Wave::Saw, step(ph1, f * 0.9954f), 0.5f, noise, f * 0.9954f / kSampleRate) +
+                      waveSample(Wave::Saw, step(ph2, f * 1.0046f), 0.5f, noise, f * 1.0046f / kSampleRate) +
+                      0.6f * waveSample(Wave::Saw, step(ph3, f * 0.5f), 0.5f, noise, f * 0.5f / kSampleRate);
             float env = adsr(t, dur, 0.5f, 0.5f, 0.85f, release(v));
             flt.process(s, 700.0f + 500.0f * std::sin(2 * kPi * 0.25f * t), 0.15f);
             out.add(i, flt.low() * env * vel * 0.22f);
@@ -158,7 +161,8 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
         for (long i = 0; i < frames(total); ++i) {
             float t = static_cast<float>(i) / kSampleRate;
             float p = step(ph1, f);
-            float s = (p < 0.5f ? 4 * p - 1 : 3 - 4 * p) + 0.35f * (step(ph2, f * 2.0f) < 0.5f ? 1.0f : -1.0f);
+            float s = (p < 0.5f ? 4 * p - 1 : 3 - 4 * p) +
+                      0.35f * waveSample(Wave::Square, step(ph2, f * 2.0f), 0.5f, noise, f * 2.0f / kSampleRate);
             float env = std::exp(-t * 7.0f) * std::min(1.0f, t / 0.002f);
             if (t > dur) env *= std::max(0.0f, 1.0f - (t - dur) / release(v));
             flt.process(s, 600.0f + 5000.0f * std::exp(-t * 12.0f), 0.1f);

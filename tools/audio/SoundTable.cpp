@@ -43,10 +43,10 @@ constexpr SoundSpec kSounds[] = {
     // Boss incoming: a two-tone klaxon, low and urgent, three times.
     {.name = "warning", .length = 1.3f, .gain = 0.75f, .layers = {{
         {.wave = W::Saw, .freqStart = 392, .attack = 0.01f, .hold = 1.1f, .decay = 0.18f,
-         .vibratoHz = 9, .vibratoSemis = 0.12f, .arp = {0, -5}, .arpCount = 2, .arpStep = 0.21f,
+         .vibratoHz = 9, .vibratoSemis = 0.12f, .arp = {0, -5}, .arpCount = 2, .arpStep = 0.21f, .arpCycle = true,
          .cutoffStart = 2600, .cutoffEnd = 1800, .resonance = 0.3f, .drive = 0.3f},
         {.wave = W::Square, .freqStart = 196, .attack = 0.01f, .hold = 1.1f, .decay = 0.18f,
-         .level = 0.45f, .duty = 0.4f, .arp = {0, -5}, .arpCount = 2, .arpStep = 0.21f,
+         .level = 0.45f, .duty = 0.4f, .arp = {0, -5}, .arpCount = 2, .arpStep = 0.21f, .arpCycle = true,
          .cutoffStart = 1400, .cutoffEnd = 1000}},
      }, .layerCount = 2, .seed = 41},
     // Stage start: a rising sweep that lands on a bright fifth.

@@ -34,12 +34,15 @@ void renderLayer(const SoundLayer& l, std::uint32_t seed, std::vector<float>& ou
             f = l.freqStart * std::pow(l.freqEnd / l.freqStart, g);
         }
         float semis = 0.0f;
-        if (l.arpCount > 0 && l.arpStep > 0.0f) semis += l.arp[static_cast<int>(t / l.arpStep) % l.arpCount];
+        if (l.arpCount > 0 && l.arpStep > 0.0f) {
+            int step = static_cast<int>(t / l.arpStep);
+            semis += l.arp[l.arpCycle ? step % l.arpCount : std::min(step, l.arpCount - 1)];
+        }
         if (l.vibratoHz > 0.0f) semis += l.vibratoSemis * std::sin(2.0f * kPi * l.vibratoHz * t);
         f *= std::pow(2.0f, semis / 12.0f);
         phase += f / kSampleRate;
         phase -= std::floor(phase);
-        float s = waveSample(l.wave, static_cast<float>(phase), l.duty, noise);
+        float s = waveSample(l.wave, static_cast<float>(phase), l.duty, noise, f / kSampleRate);
         float c = l.cutoffStart * std::pow(l.cutoffEnd / l.cutoffStart, std::min(t / len, 1.0f));
         lp.process(s, c, l.resonance);
         s = lp.low();

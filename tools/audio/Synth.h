@@ -26,10 +26,12 @@ struct SoundLayer {
     float duty = 0.5f;          ///< square wave only
     float vibratoHz = 0.0f;
     float vibratoSemis = 0.0f;
-    /// Pitch steps in semitones, cycled every `arpStep` seconds (0 entries end the list).
+    /// Pitch steps in semitones, one every `arpStep` seconds; the last one holds unless
+    /// `arpCycle` starts the list again.
     std::array<float, 6> arp{};
     int arpCount = 0;
     float arpStep = 0.0f;
+    bool arpCycle = false;
     float cutoffStart = 20000.0f;  ///< low-pass cutoff at the start
     float cutoffEnd = 20000.0f;    ///< low-pass cutoff at the end of the layer
     float resonance = 0.0f;
