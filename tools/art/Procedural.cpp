@@ -46,12 +46,14 @@ void wrapped(Canvas& c, float x, float reach, const std::function<void(float)>& 
     if (x + reach > c.w) shape(x - c.w);
 }
 
-// A soft round cloud: one radial gradient per colour, reused by many ellipses.
+// A soft round cloud: one radial gradient per colour, reused by many ellipses. The stops
+// follow a bell curve, so overlapping clouds show no rims.
 std::string softGradient(std::string_view id, std::string_view colour, float centreOpacity) {
-    return fmt::format("<radialGradient id=\"{0}\"><stop offset=\"0\" stop-color=\"{1}\" stop-opacity=\"{2}\"/>"
-                       "<stop offset=\"0.45\" stop-color=\"{1}\" stop-opacity=\"{3}\"/>"
-                       "<stop offset=\"1\" stop-color=\"{1}\" stop-opacity=\"0\"/></radialGradient>",
-                       id, colour, centreOpacity, centreOpacity * 0.4f);
+    static constexpr float kProfile[][2] = {{0, 1}, {0.2f, 0.86f}, {0.4f, 0.55f}, {0.6f, 0.26f}, {0.8f, 0.08f}, {1, 0}};
+    std::string stops;
+    for (const auto& p : kProfile)
+        stops += fmt::format("<stop offset=\"{}\" stop-color=\"{}\" stop-opacity=\"{:.3f}\"/>", p[0], colour, p[1] * centreOpacity);
+    return fmt::format("<radialGradient id=\"{}\">{}</radialGradient>", id, stops);
 }
 
 std::string ellipse(float x, float y, float rx, float ry, std::string_view fill, float opacity, float angle = 0) {
@@ -153,12 +155,16 @@ std::string nebula(std::uint32_t seed, Palette p) {
     c.defs = softGradient("c0", p.a, 0.55f) + softGradient("c1", p.b, 0.5f) + softGradient("c2", p.c, 0.6f) +
              "<radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ffffff\"/>"
              "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></radialGradient>";
-    for (int i = 0; i < 46; ++i) {
-        float ang = r.uniform(0, 6.283f), dist = r.uniform(0, 1) * r.uniform(0, 1) * 120;
+    for (int i = 0; i < 70; ++i) {
+        float ang = r.uniform(0, 6.283f), dist = r.uniform(0, 1) * r.uniform(0.3f, 1) * 130;
         float x = 192 + std::cos(ang) * dist * 1.2f, y = 192 + std::sin(ang) * dist * 0.8f;
-        float rad = r.uniform(30, 75) * (1.0f - dist / 200.0f);
+        float rad = r.uniform(26, 70) * (1.0f - dist / 220.0f);
         auto id = i % 5 == 0 ? std::string_view("c2") : i % 2 ? std::string_view("c0") : std::string_view("c1");
-        c.body += ellipse(x, y, rad * r.uniform(1.0f, 1.6f), rad, id, r.uniform(0.25f, 0.6f), r.uniform(0, 180));
+        c.body += ellipse(x, y, rad * r.uniform(1.0f, 1.8f), rad, id, r.uniform(0.15f, 0.45f), r.uniform(0, 180));
+    }
+    for (int i = 0; i < 6; ++i) {
+        float x = r.uniform(120, 264), y = r.uniform(130, 254);
+        c.body += ellipse(x, y, r.uniform(50, 90), r.uniform(10, 18), "c2", r.uniform(0.15f, 0.3f), r.uniform(-40, 40));
     }
     for (int i = 0; i < 14; ++i) {
         float x = r.uniform(80, 304), y = r.uniform(100, 284), rad = r.uniform(1.5f, 4.0f);
@@ -171,11 +177,8 @@ std::string nebula(std::uint32_t seed, Palette p) {
 std::string galaxy(std::uint32_t seed, Palette p, int arms, float tilt) {
     Rng r(seed);
     Canvas c{384, 384, "", ""};
-    c.defs = softGradient("c0", p.a, 0.6f) + softGradient("c1", p.b, 0.55f) +
-             fmt::format("<radialGradient id=\"core\"><stop offset=\"0\" stop-color=\"#fffbe8\"/>"
-                         "<stop offset=\"0.2\" stop-color=\"{0}\" stop-opacity=\"0.9\"/>"
-                         "<stop offset=\"1\" stop-color=\"{0}\" stop-opacity=\"0\"/></radialGradient>",
-                         p.c);
+    c.defs = softGradient("c0", p.a, 0.6f) + softGradient("c1", p.b, 0.55f) + softGradient("core", p.c, 1.0f) +
+             softGradient("hot", "#fffbe8", 1.0f);
     std::string g;
     g += "<ellipse cx=\"0\" cy=\"0\" rx=\"150\" ry=\"150\" fill=\"url(#c1)\" opacity=\"0.35\"/>";
     for (int arm = 0; arm < arms; ++arm) {
@@ -193,7 +196,7 @@ std::string galaxy(std::uint32_t seed, Palette p, int arms, float tilt) {
                                  x + r.uniform(-8, 8), y + r.uniform(-8, 8), r.uniform(0.8f, 1.8f), r.uniform(0.5f, 0.9f));
         }
     }
-    g += "<circle r=\"46\" fill=\"url(#core)\"/>";
+    g += "<circle r=\"60\" fill=\"url(#core)\"/><circle r=\"22\" fill=\"url(#hot)\"/>";
     c.body = fmt::format("<g transform=\"translate(192 192) scale(1 {:.2f}) rotate(20)\">{}</g>", tilt, g);
     return c.str();
 }
