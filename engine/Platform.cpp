@@ -1,44 +1,190 @@
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
 
 #include "engine/Runner.h"
 #include "engine/World.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Screenshot.h"
+#include "engine/window/SdlEvents.h"
 
 namespace engine {
 
 namespace {
 
-/// No window, no audio device: a fixed frame time, as fast as the CPU allows.
+constexpr float kMaxFrameTime = 1.0f / 3.0f;
+
+void reportScreenshot(World& world, const std::string& file, bool ok, const std::string& error) {
+    if (ok) world.log(fmt::format("Screenshot written to {}", file));
+    else std::fprintf(stderr, "starlance: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
+}
+
+/// No window, no audio device: a fixed frame time, as fast as the CPU allows. Visibility runs
+/// as in a window; nothing is drawn except the one frame a screenshot asks for, which goes
+/// through the same drawing code into a software renderer on a surface of the screen's size.
 class HeadlessPlatform final : public Platform {
 public:
-    explicit HeadlessPlatform(float dt) : dt_(std::clamp(dt, 0.0f, 1.0f / 3.0f)) {}
-    bool start(World& world, const RunOptions&, std::string&) override {
+    explicit HeadlessPlatform(float dt) : dt_(std::clamp(dt, 0.0f, kMaxFrameTime)) {}
+    ~HeadlessPlatform() override {
+        if (world_) ensureRendering(*world_).setTarget(nullptr);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (!file_.empty() && !shot_)
+            std::fprintf(stderr, "starlance: the run ended before the screenshot at %.3f s; none written\n", at_);
+    }
+
+    bool start(World& world, const RunOptions& options, std::string& error) override {
+        world_ = &world;
+        ensureRendering(world);
         world.setRendering(false);
+        file_ = options.screenshotFile;
+        at_ = options.screenshotAt;
+        if (file_.empty()) return true;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) {
+            error = fmt::format("cannot make the screenshot surface: {}", SDL_GetError());
+            return false;
+        }
         return true;
     }
     bool pumpEvents(World&) override { return true; }
-    float nextFrameTime(World&) override { return dt_; }
-    void endFrame(World&, const std::string&, bool) override {}
+    float nextFrameTime(World& world) override {
+        // Draw only the frame the screenshot is taken of (the runner's test, one frame early).
+        if (renderer_ && !shot_ && world.time().unscaledTime() + dt_ + 1e-9 >= at_) {
+            ensureRendering(world).setTarget(renderer_);
+            world.setRendering(true);
+        }
+        return dt_;
+    }
+    void endFrame(World& world, const std::string& file, bool shoot) override {
+        if (!shoot || !renderer_ || shot_) return;
+        shot_ = true;
+        std::string error;
+        reportScreenshot(world, file, writeScreenshot(renderer_, file, error), error);
+        world.setRendering(false);
+        ensureRendering(world).setTarget(nullptr);
+    }
 
 private:
     float dt_;
+    World* world_ = nullptr;
+    std::string file_;
+    double at_ = 0.0;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool shot_ = false;
 };
 
-class NoWindowPlatform final : public Platform {
+/// A resizable landscape window with a vsynced renderer; real frame times, capped. While the
+/// app is minimised or in the background no frames run, and the clock restarts on return so
+/// game time does not jump.
+class WindowPlatform final : public Platform {
 public:
-    bool start(World&, const RunOptions&, std::string& error) override {
-        error = "this build has no window support yet; run with --headless";
-        return false;
+    ~WindowPlatform() override {
+        if (world_) ensureRendering(*world_).setTarget(nullptr);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     }
-    bool pumpEvents(World&) override { return false; }
-    float nextFrameTime(World&) override { return 0.0f; }
-    void endFrame(World&, const std::string&, bool) override {}
+
+    bool start(World& world, const RunOptions& options, std::string& error) override {
+        world_ = &world;
+        SDL_SetHint(SDL_HINT_APP_NAME, "Starlance");
+        SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = fmt::format("no video device ({}); use --headless to run without a window", SDL_GetError());
+            return false;
+        }
+        videoUp_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            world.log(fmt::format("Gamepads are unavailable: {}", SDL_GetError()));
+
+        Uint32 flags = SDL_WINDOW_RESIZABLE;
+        if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Starlance", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                   options.height, flags);
+        if (!window_) {
+            error = fmt::format("no window could be opened ({}); use --headless to run without one", SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = fmt::format("no renderer for the window ({})", SDL_GetError());
+            return false;
+        }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) world.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        ensureRendering(world).setTarget(renderer_);
+        world.setRendering(true);
+        return true;
+    }
+
+    bool pumpEvents(World& world) override {
+        SDL_Event e;
+        while (!quit_ && SDL_PollEvent(&e)) handle(e, world);
+        // In the background: no frames, just wait for the app to come back (or to be closed).
+        while (paused_ && !quit_)
+            if (SDL_WaitEventTimeout(&e, 250)) handle(e, world);
+        return !quit_;
+    }
+
+    float nextFrameTime(World&) override {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        float dt = 1.0f / 60.0f;
+        if (last_ != 0) dt = static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        last_ = now;
+        return std::clamp(dt, 0.0f, kMaxFrameTime);
+    }
+
+    void endFrame(World& world, const std::string& file, bool shoot) override {
+        if (shoot) {
+            std::string error;
+            reportScreenshot(world, file, writeScreenshot(renderer_, file, error), error);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    void handle(const SDL_Event& e, World& world) {
+        switch (events_.handle(e, world.input())) {
+        case SdlEvents::Effect::Quit: quit_ = true; break;
+        case SdlEvents::Effect::Pause:
+            if (!paused_) events_.cancelAll(world.input());
+            paused_ = true;
+            break;
+        case SdlEvents::Effect::Resume:
+            if (paused_) last_ = SDL_GetPerformanceCounter();  // the time away does not count
+            paused_ = false;
+            break;
+        case SdlEvents::Effect::Resized:
+        case SdlEvents::Effect::None: break;
+        }
+    }
+
+    World* world_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SdlEvents events_;
+    Uint64 last_ = 0;
+    bool videoUp_ = false;
+    bool paused_ = false;
+    bool quit_ = false;
 };
 
 } // namespace
 
 std::unique_ptr<Platform> makePlatform(const RunOptions& options) {
     if (options.headless) return std::make_unique<HeadlessPlatform>(options.dt);
-    return std::make_unique<NoWindowPlatform>();
+    return std::make_unique<WindowPlatform>();
 }
 
 } // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+/// The rendering service of a world: renderers and cameras, visibility, and drawing the frame.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Module.h"
+#include "engine/render/Rect.h"
+#include "engine/render/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+class World;
+
+/// Keeps the world's active renderers and cameras. After the frame's updates it checks
+/// visibility (and sends "on leaving view"); when the world renders it clears the target with
+/// the main camera's background and draws every sprite, back to front.
+/// The same code runs with a window, headless (visibility only), and for a headless
+/// screenshot (drawing into a software renderer).
+/// Modules added after this one draw on top of the sprites (the UI).
+class RenderModule : public Module {
+public:
+    explicit RenderModule(World& world);
+    ~RenderModule() override;
+    RenderModule(const RenderModule&) = delete;
+    RenderModule& operator=(const RenderModule&) = delete;
+
+    Sprites& sprites() { return sprites_; }
+
+    /// The SDL renderer frames are drawn with, or nullptr (headless): owned by the platform.
+    /// @warning Call `setTarget(nullptr)` before destroying it: the sprite textures go with it.
+    void setTarget(SDL_Renderer* renderer);
+    SDL_Renderer* sdl() const { return target_; }
+    /// Size of the drawing target in pixels (may differ from the logical screen on high-DPI
+    /// displays); the logical screen size while headless.
+    Vec2 outputSize() const;
+    /// Output pixels per logical screen pixel (1 unless the display is high-DPI).
+    Vec2 outputScale() const;
+    /// Where a world point lands in output pixels, for the main camera (origin top-left).
+    Vec2 worldToOutput(Vec2 world) const;
+
+    Camera* mainCamera() const;
+    /// Every active, enabled renderer, in no particular order.
+    const std::vector<SpriteRenderer*>& renderers() const { return renderers_; }
+
+    /// Visibility: renderers that were in the view last check and are out of it now get
+    /// `onLeaveView` on their object's enabled behaviours.
+    void afterUpdate(World& world) override;
+    /// Clears and draws the sprites, when a target is set. Does not present.
+    void render(World& world) override;
+    void sceneUnloading(World& world) override;
+
+    /// The texture to draw `sprite` with on the current target (nullptr without one).
+    SDL_Texture* texture(const Sprite& sprite) { return sprites_.texture(sprite, target_); }
+
+private:
+    friend class SpriteRenderer;
+    friend class Camera;
+    void add(SpriteRenderer& r);
+    void remove(SpriteRenderer& r);
+    void add(Camera& c);
+    void remove(Camera& c);
+
+    struct DrawItem {
+        int order;
+        std::uint64_t creation;
+        SpriteRenderer* renderer;
+    };
+    void pushQuads(const SpriteRenderer& r, const Rect& view, Vec2 scale);
+    void flush(SDL_Texture* texture);
+
+    World& world_;
+    Sprites sprites_;
+    SDL_Renderer* target_ = nullptr;
+    std::vector<SpriteRenderer*> renderers_;
+    std::vector<Camera*> cameras_;  ///< in the order they became active
+    std::vector<SpriteRenderer*> leaving_;
+    std::vector<DrawItem> drawList_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+};
+
+/// The world's RenderModule, added if missing. Add it before any module that must draw on
+/// top of sprites.
+RenderModule& ensureRendering(World& world);
+
+} // namespace engine

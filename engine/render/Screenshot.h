@@ -1,0 +1,14 @@
+#pragma once
+/// Writing what a renderer has drawn to a PNG file.
+
+#include <string>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+/// Reads the pixels `renderer` has drawn so far this frame (call before presenting) and
+/// writes them to `path` as an RGBA PNG. False with `error` set when either step fails.
+bool writeScreenshot(SDL_Renderer* renderer, const std::string& path, std::string& error);
+
+} // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/render/Sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/World.h"
+#include "engine/render/RenderModule.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr int kPlaceholderPx = 64;  // with as many pixels per unit: one world unit square
+
+/// Width and height from a PNG's signature and IHDR chunk; false when it is not a PNG.
+bool readPngSize(const std::string& path, int& w, int& h, bool& exists) {
+    std::ifstream in(path, std::ios::binary);
+    exists = static_cast<bool>(in);
+    if (!in) return false;
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (in.gcount() != static_cast<std::streamsize>(head.size())) return false;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    for (int i = 0; i < 8; ++i)
+        if (head[static_cast<std::size_t>(i)] != kSignature[i]) return false;
+    if (head[12] != 'I' || head[13] != 'H' || head[14] != 'D' || head[15] != 'R') return false;
+    auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t bw = be32(16), bh = be32(20);
+    if (bw == 0 || bh == 0 || bw > kMaxSide || bh > kMaxSide) return false;
+    w = static_cast<int>(bw);
+    h = static_cast<int>(bh);
+    return true;
+}
+
+SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+} // namespace
+
+Sprites::Sprites(World& world) : world_(world) {}
+
+Sprites::~Sprites() { releaseTextures(); }
+
+const Sprite* Sprites::get(World& world, std::string_view name) { return ensureRendering(world).sprites().find(name); }
+
+bool Sprites::validName(std::string_view name) {
+    if (name.empty() || name.size() > 128) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Sprites::loadIndex() {
+    indexLoaded_ = true;
+    const std::string file = world_.resources().path("sprites/index.txt");
+    std::ifstream in(file);
+    if (!in) {
+        world_.log(fmt::format("Sprite index {} is missing; sprites use {} pixels per unit", file,
+                               kDefaultPixelsPerUnit));
+        return;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[line.find_first_not_of(" \t")] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string name, extra;
+        int w = 0, h = 0;
+        float ppu = 0.0f;
+        const bool ok = static_cast<bool>(fields >> name >> w >> h >> ppu) && !(fields >> extra) && validName(name) &&
+                        w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && std::isfinite(ppu) && ppu > 0.0f;
+        if (!ok) {
+            world_.log(fmt::format("Sprite index line {} is malformed and ignored: \"{}\"", lineNo, line));
+            continue;
+        }
+        index_[name] = {w, h, ppu};
+    }
+}
+
+Sprite& Sprites::placeholderFor(std::string_view name, const Listed* listed) {
+    auto s = std::make_unique<Sprite>();
+    s->name = std::string(name);
+    s->placeholder = true;
+    // A listed sprite keeps its size, so bounds (and the game) stay as they would be.
+    if (listed) {
+        s->widthPx = listed->widthPx;
+        s->heightPx = listed->heightPx;
+        s->pixelsPerUnit = listed->pixelsPerUnit;
+    } else {
+        s->widthPx = s->heightPx = kPlaceholderPx;
+        s->pixelsPerUnit = static_cast<float>(kPlaceholderPx);
+    }
+    Sprite& ref = *s;
+    sprites_.emplace(std::string(name), std::move(s));
+    return ref;
+}
+
+const Sprite* Sprites::find(std::string_view name) {
+    if (const auto it = sprites_.find(name); it != sprites_.end()) return it->second.get();
+    if (!indexLoaded_) loadIndex();
+    if (!validName(name)) {
+        world_.log(fmt::format("Sprite name \"{}\" is not valid; drawing a placeholder", name));
+        return &placeholderFor(name, nullptr);
+    }
+    const auto listedIt = index_.find(name);
+    const Listed* listed = listedIt == index_.end() ? nullptr : &listedIt->second;
+    const std::string relative = fmt::format("sprites/{}.png", name);
+    const std::string path = world_.resources().path(relative);
+    int w = 0, h = 0;
+    bool exists = false;
+    if (!readPngSize(path, w, h, exists)) {
+        world_.log(exists ? fmt::format("Sprite \"{}\" is not a readable PNG ({}); drawing a placeholder", name, relative)
+                          : fmt::format("Sprite \"{}\" is missing ({}); drawing a placeholder", name, relative));
+        return &placeholderFor(name, listed);
+    }
+    auto s = std::make_unique<Sprite>();
+    s->name = std::string(name);
+    s->widthPx = w;
+    s->heightPx = h;
+    s->pixelsPerUnit = listed ? listed->pixelsPerUnit : kDefaultPixelsPerUnit;
+    s->path = path;
+    const Sprite* ref = s.get();
+    sprites_.emplace(std::string(name), std::move(s));
+    return ref;
+}
+
+SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
+    if (!renderer) return nullptr;
+    if (renderer != renderer_) {
+        releaseTextures();
+        renderer_ = renderer;
+    }
+    if (sprite.texture) return sprite.texture;
+    auto& s = const_cast<Sprite&>(sprite);  // textures are a cache; the sprite's looks do not change
+    if (!s.placeholder) {
+        SDL_Surface* surface = IMG_Load(s.path.c_str());
+        if (surface) {
+            s.texture = makeTexture(renderer, surface);
+            SDL_FreeSurface(surface);
+            if (s.texture) return s.texture;
+        }
+        world_.log(fmt::format("Sprite \"{}\" could not be decoded ({}); drawing a placeholder", s.name, SDL_GetError()));
+        s.placeholder = true;
+    }
+    if (!placeholderTexture_) {
+        SDL_Surface* magenta = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!magenta) return nullptr;
+        SDL_FillRect(magenta, nullptr, SDL_MapRGBA(magenta->format, 255, 0, 255, 255));
+        placeholderTexture_ = makeTexture(renderer, magenta);
+        SDL_FreeSurface(magenta);
+    }
+    return placeholderTexture_;
+}
+
+void Sprites::releaseTextures() {
+    for (auto& [name, s] : sprites_) {
+        if (s->texture) SDL_DestroyTexture(s->texture);
+        s->texture = nullptr;
+    }
+    if (placeholderTexture_) SDL_DestroyTexture(placeholderTexture_);
+    placeholderTexture_ = nullptr;
+    renderer_ = nullptr;
+}
+
+} // namespace engine

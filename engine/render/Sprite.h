@@ -1,0 +1,88 @@
+#pragma once
+/// Sprites: the game's images, loaded by name from assets/sprites/, with their size in world
+/// units. Headless runs know every sprite's size without decoding a pixel.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class World;
+
+/// One image. Owned by the world's `Sprites` cache; the pointer stays valid for the world's life.
+struct Sprite {
+    std::string name;
+    int widthPx = 0;
+    int heightPx = 0;
+    float pixelsPerUnit = 128.0f;
+    /// True for the magenta square that stands in for a missing or broken image.
+    bool placeholder = false;
+
+    /// Width and height in world units (pixels / pixels per unit).
+    Vec2 worldSize() const {
+        return {static_cast<float>(widthPx) / pixelsPerUnit, static_cast<float>(heightPx) / pixelsPerUnit};
+    }
+
+private:
+    friend class Sprites;
+    std::string path;              ///< the PNG; "" for a placeholder
+    SDL_Texture* texture = nullptr;  ///< made on first draw, for the current renderer
+};
+
+/// The cache of sprites of one world (the Flyweight every renderer points into).
+/// Sizes come from the PNG header, pixels per unit from sprites/index.txt ("name width_px
+/// height_px pixels_per_unit" per line; 128 when a sprite is not listed). Pixels are decoded
+/// only when a renderer exists and the sprite is drawn.
+class Sprites {
+public:
+    static constexpr float kDefaultPixelsPerUnit = 128.0f;
+
+    explicit Sprites(World& world);
+    ~Sprites();
+    Sprites(const Sprites&) = delete;
+    Sprites& operator=(const Sprites&) = delete;
+
+    /// The sprite `name` of `world` (assets/sprites/<name>.png), loading it on first use.
+    /// A missing, malformed or badly named sprite gives one log line and a magenta placeholder;
+    /// never nullptr.
+    static const Sprite* get(World& world, std::string_view name);
+    /// The same, on this cache.
+    const Sprite* find(std::string_view name);
+
+    /// The texture of `sprite` for `renderer`, decoding the PNG on first use; a sprite whose
+    /// pixels cannot be decoded is logged once and drawn as the placeholder.
+    /// @warning Textures belong to the renderer they were made for: call `releaseTextures`
+    /// before that renderer is destroyed or replaced.
+    SDL_Texture* texture(const Sprite& sprite, SDL_Renderer* renderer);
+    /// Frees every texture (the renderer is going away).
+    void releaseTextures();
+
+    /// True for names of letters, digits, '_' and '-' (no paths).
+    static bool validName(std::string_view name);
+
+private:
+    struct Listed {
+        int widthPx;
+        int heightPx;
+        float pixelsPerUnit;
+    };
+    void loadIndex();
+    Sprite& placeholderFor(std::string_view name, const Listed* listed);
+
+    World& world_;
+    bool indexLoaded_ = false;
+    std::map<std::string, Listed, std::less<>> index_;
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+    SDL_Texture* placeholderTexture_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  ///< the renderer the textures were made for
+};
+
+} // namespace engine

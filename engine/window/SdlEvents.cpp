@@ -1,0 +1,116 @@
+#include "engine/window/SdlEvents.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Input.h"
+
+namespace engine {
+
+void SdlEvents::track(std::int64_t id, bool down) {
+    std::int64_t* end = fingers_ + fingerCount_;
+    std::int64_t* it = std::find(fingers_, end, id);
+    if (down && it == end && fingerCount_ < kMaxFingers) fingers_[fingerCount_++] = id;
+    if (!down && it != end) {
+        *it = fingers_[--fingerCount_];
+    }
+}
+
+void SdlEvents::cancelAll(Input& input) {
+    for (int i = 0; i < fingerCount_; ++i) input.fingerCancel(fingers_[i]);
+    fingerCount_ = 0;
+    if (mouseDown_) input.fingerCancel(kMouseFingerId);
+    mouseDown_ = false;
+}
+
+SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
+    const Vec2 screen = input.screenSize();
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        return Effect::Quit;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        return Effect::Pause;
+    case SDL_APP_DIDENTERFOREGROUND:
+        return Effect::Resume;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            return Effect::Pause;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            return Effect::Resume;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (e.window.data1 > 0 && e.window.data2 > 0) {
+                input.setScreenSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                return Effect::Resized;
+            }
+            return Effect::None;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // The button's release may never reach us.
+            if (mouseDown_) input.fingerCancel(kMouseFingerId);
+            mouseDown_ = false;
+            return Effect::None;
+        default:
+            return Effect::None;
+        }
+
+    // Touch screens. Touches SDL makes up from the mouse are left to the mouse path.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return Effect::None;
+        const std::int64_t id = static_cast<std::int64_t>(e.tfinger.fingerId);
+        const Vec2 p{std::clamp(e.tfinger.x, 0.0f, 1.0f) * screen.x, std::clamp(e.tfinger.y, 0.0f, 1.0f) * screen.y};
+        if (e.type == SDL_FINGERDOWN) {
+            track(id, true);
+            input.fingerDown(id, p);
+        } else if (e.type == SDL_FINGERMOTION) {
+            input.fingerMove(id, p);
+        } else {
+            track(id, false);
+            input.fingerUp(id);
+        }
+        return Effect::None;
+    }
+
+    // The mouse's left button is a finger on desktops. Mouse events SDL makes up from
+    // touches are dropped: the finger events carry them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return Effect::None;
+        mouseDown_ = true;
+        input.fingerDown(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        return Effect::None;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return Effect::None;
+        input.fingerMove(kMouseFingerId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        return Effect::None;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return Effect::None;
+        mouseDown_ = false;
+        input.fingerUp(kMouseFingerId);
+        return Effect::None;
+
+    case SDL_KEYDOWN:
+        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+            input.pressButton("Cancel");
+        return Effect::None;
+    case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        return Effect::None;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+        return Effect::None;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.pressButton("Cancel");
+        return Effect::None;
+    default:
+        return Effect::None;
+    }
+}
+
+} // namespace engine
