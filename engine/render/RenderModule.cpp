@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -22,8 +23,6 @@ RenderModule::RenderModule(World& world) : world_(world), sprites_(world) {
     renderers_.reserve(2048);
     leaving_.reserve(256);
     drawList_.reserve(2048);
-    vertices_.reserve(4096);
-    indices_.reserve(6144);
     cameras_.reserve(4);
 }
 
@@ -146,49 +145,47 @@ void RenderModule::render(World&) {
     const Rect view = cam->viewRect();
     const Vec2 out = outputSize();
     const Vec2 scale{out.x / view.width(), out.y / view.height()};
-    batchTexture_ = nullptr;
-    for (const DrawItem& item : drawList_) pushQuads(*item.renderer, view, scale);
-    flush(batchTexture_);
+    for (const DrawItem& item : drawList_) draw(*item.renderer, view, scale);
 }
 
-void RenderModule::pushQuads(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
-    Vec2 c[4];
-    r.corners(c);
-    Rect box{c[0], c[0]};
-    for (int i = 1; i < 4; ++i) box.encapsulate(c[i]);
-    if (!box.overlaps(view)) return;
-
+void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
+    if (!r.bounds().overlaps(view)) return;
     SDL_Texture* tex = texture(*r.sprite);
-    if (!tex) return;
-    if (tex != batchTexture_) {
-        flush(batchTexture_);
-        batchTexture_ = tex;
-    }
+    int texW = 0, texH = 0;
+    if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return;
     const Color& k = r.color;
-    const SDL_Color tint{channel(k.r), channel(k.g), channel(k.b), channel(k.a)};
-    // Local (unscaled) sprite space → world: origin at the pivot, axes along the quad's edges.
-    const Vec2 size = r.size();
-    const Vec2 ax = size.x != 0.0f ? (c[1] - c[0]) / size.x : Vec2{};
-    const Vec2 ay = size.y != 0.0f ? (c[3] - c[0]) / size.y : Vec2{};
-    auto emit = [&](float lx0, float ly0, float lx1, float ly1, float u0, float v0, float u1, float v1) {
-        const Vec2 origin = c[0];
-        const Vec2 pts[4] = {origin + ax * lx0 + ay * ly0, origin + ax * lx1 + ay * ly0, origin + ax * lx1 + ay * ly1,
-                             origin + ax * lx0 + ay * ly1};
-        const float us[4] = {u0, u1, u1, u0};
-        const float vs[4] = {v1, v1, v0, v0};  // texture rows run downwards, world y upwards
-        const int base = static_cast<int>(vertices_.size());
-        for (int i = 0; i < 4; ++i) {
-            SDL_Vertex v;
-            v.position = {(pts[i].x - view.min.x) * scale.x, (view.max.y - pts[i].y) * scale.y};
-            v.color = tint;
-            v.tex_coord = {us[i], vs[i]};
-            vertices_.push_back(v);
-        }
-        for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    SDL_SetTextureColorMod(tex, channel(k.r), channel(k.g), channel(k.b));
+    SDL_SetTextureAlphaMod(tex, channel(k.a));
+
+    const Transform& t = r.transform();
+    const Vec2 at = t.position().xy();
+    const Vec3 s = t.lossyScale();
+    const float sx = r.flipX ? -s.x : s.x;
+    const float sy = s.y;
+    const int flip = (sx < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0.0f ? SDL_FLIP_VERTICAL : 0);
+    // SDL turns clockwise on screen; the world turns counter-clockwise.
+    const double angle = -static_cast<double>(t.rotation());
+    // The pivot in output pixels: every piece turns about it.
+    const SDL_FPoint pivot{(at.x - view.min.x) * scale.x, (view.max.y - at.y) * scale.y};
+
+    // One piece of the sprite: local rectangle (world units, origin at the pivot, before
+    // scale) and the part of the texture it shows (fractions, v from the top).
+    auto piece = [&](float lx0, float ly0, float lx1, float ly1, float u0, float v0, float u1, float v1) {
+        const float xa = pivot.x + lx0 * sx * scale.x, xb = pivot.x + lx1 * sx * scale.x;
+        const float ya = pivot.y - ly0 * sy * scale.y, yb = pivot.y - ly1 * sy * scale.y;
+        const SDL_FRect dst{std::min(xa, xb), std::min(ya, yb), std::abs(xb - xa), std::abs(yb - ya)};
+        const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(texW))),
+                           static_cast<int>(std::lround(v0 * static_cast<float>(texH))),
+                           std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(texW)))),
+                           std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(texH))))};
+        const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
+        SDL_RenderCopyExF(target_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
     };
 
+    const Vec2 size = r.size();
+    const float x0 = -r.pivot.x * size.x, y0 = -r.pivot.y * size.y;
     if (!r.tiled || !r.drawSize) {
-        emit(0, 0, size.x, size.y, 0, 0, 1, 1);
+        piece(x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
         return;
     }
     // Tiles at the sprite's own size from the bottom-left corner; the last row and column
@@ -198,23 +195,14 @@ void RenderModule::pushQuads(const SpriteRenderer& r, const Rect& view, Vec2 sca
     const int nx = std::min(kMaxTilesPerAxis, static_cast<int>(std::ceil(size.x / tile.x - 1e-4f)));
     const int ny = std::min(kMaxTilesPerAxis, static_cast<int>(std::ceil(size.y / tile.y - 1e-4f)));
     for (int j = 0; j < ny; ++j) {
-        const float y0 = static_cast<float>(j) * tile.y;
-        const float y1 = std::min(size.y, y0 + tile.y);
-        const float vTop = 1.0f - (y1 - y0) / tile.y;
+        const float ty0 = static_cast<float>(j) * tile.y;
+        const float ty1 = std::min(size.y, ty0 + tile.y);
         for (int i = 0; i < nx; ++i) {
-            const float x0 = static_cast<float>(i) * tile.x;
-            const float x1 = std::min(size.x, x0 + tile.x);
-            emit(x0, y0, x1, y1, 0, vTop, (x1 - x0) / tile.x, 1);
+            const float tx0 = static_cast<float>(i) * tile.x;
+            const float tx1 = std::min(size.x, tx0 + tile.x);
+            piece(x0 + tx0, y0 + ty0, x0 + tx1, y0 + ty1, 0, 1.0f - (ty1 - ty0) / tile.y, (tx1 - tx0) / tile.x, 1);
         }
     }
-}
-
-void RenderModule::flush(SDL_Texture* texture) {
-    if (!vertices_.empty() && texture)
-        SDL_RenderGeometry(target_, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
-    vertices_.clear();
-    indices_.clear();
 }
 
 } // namespace engine

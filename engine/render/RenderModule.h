@@ -11,7 +11,6 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Vertex;
 
 namespace engine {
 
@@ -73,8 +72,7 @@ private:
         std::uint64_t creation;
         SpriteRenderer* renderer;
     };
-    void pushQuads(const SpriteRenderer& r, const Rect& view, Vec2 scale);
-    void flush(SDL_Texture* texture);
+    void draw(const SpriteRenderer& r, const Rect& view, Vec2 scale);
 
     World& world_;
     Sprites sprites_;
@@ -83,9 +81,6 @@ private:
     std::vector<Camera*> cameras_;  ///< in the order they became active
     std::vector<SpriteRenderer*> leaving_;
     std::vector<DrawItem> drawList_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
 };
 
 /// The world's RenderModule, added if missing. Add it before any module that must draw on

@@ -1,0 +1,98 @@
+// Rendering cost: 1,700 sprites (a busy stage) drawn through SDL's software renderer, the
+// path of headless screenshots and the slowest a window can fall back to; and the
+// visibility pass alone, which every headless frame pays.
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+constexpr int kSprites = 1700;
+
+/// A world with a camera and 1,700 sprites of four looks spread over the view;
+/// `rotatedPercent` of them turned by an odd angle.
+struct Stage {
+    fs::path root = fs::temp_directory_path() / ("starlance-render-bench-" + std::to_string(::getpid()));
+    std::unique_ptr<World> world;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+
+    explicit Stage(int rotatedPercent, bool draw) {
+        fs::create_directories(root / "sprites");
+        const int sizes[4][2] = {{32, 32}, {64, 64}, {128, 102}, {24, 8}};
+        const char* names[4] = {"s0", "s1", "s2", "s3"};
+        for (int i = 0; i < 4; ++i) {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sizes[i][0], sizes[i][1], 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100 + i * 40, 50, 200));
+            IMG_SavePNG(s, (root / "sprites" / names[i]).replace_extension(".png").c_str());
+            SDL_FreeSurface(s);
+        }
+        World::Options o;
+        o.assetRoot = root.string();
+        o.quietLog = true;
+        world = std::make_unique<World>(o);
+        world->input().setScreenSize({1280, 720});
+        ensureRendering(*world);
+        world->createObject("Main Camera").addComponent<Camera>();
+        for (int i = 0; i < kSprites; ++i) {
+            GameObject& g = world->createObject("sprite");
+            const float x = world->random().range(-8.0f, 8.0f);
+            const float y = world->random().range(-4.5f, 4.5f);
+            g.transform().setPosition({x, y, 0});
+            if (i % 100 < rotatedPercent) g.transform().setRotation(world->random().range(0.0f, 360.0f));
+            auto& r = g.addComponent<SpriteRenderer>();
+            r.setSprite(names[i % 4]);
+            r.sortingOrder = i % 7;
+        }
+        world->setRendering(draw);
+        if (draw) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+            renderer = SDL_CreateSoftwareRenderer(surface);
+            ensureRendering(*world).setTarget(renderer);
+        }
+        world->frame(1.0f / 60.0f);  // textures made, lists warmed up
+    }
+    ~Stage() {
+        ensureRendering(*world).setTarget(nullptr);
+        world.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+void BM_SoftwareFrame1700Sprites(benchmark::State& state) {
+    Stage stage(static_cast<int>(state.range(0)), true);
+    for (auto _ : state) {
+        stage.world->frame(1.0f / 60.0f);
+        SDL_RenderFlush(stage.renderer);
+    }
+    state.SetItemsProcessed(state.iterations() * kSprites);
+    state.SetLabel(std::to_string(state.range(0)) + "% rotated");
+}
+BENCHMARK(BM_SoftwareFrame1700Sprites)->Arg(0)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessFrame1700Sprites(benchmark::State& state) {
+    Stage stage(10, false);
+    for (auto _ : state) stage.world->frame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_HeadlessFrame1700Sprites)->Unit(benchmark::kMicrosecond);
+
+} // namespace

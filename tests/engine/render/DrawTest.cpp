@@ -1,0 +1,107 @@
+// Drawing through the software renderer: order, tint, flipping, rotation, tiling, background.
+
+#include "RenderFixture.h"
+
+namespace {
+
+using namespace engine;
+using namespace rendertest;
+
+constexpr SDL_Color kRed{255, 0, 0, 255};
+constexpr SDL_Color kGreen{0, 255, 0, 255};
+constexpr SDL_Color kBlue{0, 0, 255, 255};
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+/// 160×90 pixels: 10 pixels per world unit, the origin at (80, 45).
+class Draw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets.png("red", 64, 64, kRed);
+        assets.png("blue", 64, 64, kBlue);
+        assets.png("white", 64, 64, kWhite);
+        assets.png("halves", 64, 32, kRed, kGreen, 32);  // red left, green right
+        assets.file("sprites/index.txt", "red 64 64 32\nblue 64 64 32\nwhite 64 64 32\nhalves 64 32 32\n");
+        world = std::make_unique<World>(optionsFor(assets));
+        camera = &makeCamera(*world);
+        camera->background = {0, 0, 0, 1};
+        canvas = std::make_unique<Canvas>(*world, 160, 90);
+    }
+    void TearDown() override {
+        canvas.reset();
+        world.reset();
+    }
+    /// The pixel at world point (x, y).
+    SDL_Color at(float x, float y) {
+        world->frame(0.02f);
+        return canvas->at(static_cast<int>(80 + x * 10), static_cast<int>(45 - y * 10));
+    }
+
+    TempAssets assets;
+    std::unique_ptr<World> world;
+    Camera* camera = nullptr;
+    std::unique_ptr<Canvas> canvas;
+};
+
+TEST_F(Draw, HigherSortingOrderDrawsOnTop) {
+    makeSprite(*world, "red", {0, 0, 0}, 1);
+    makeSprite(*world, "blue", {0.5f, 0, 0}, 0);
+    EXPECT_TRUE(near(at(0.2f, 0), kRed));
+    EXPECT_TRUE(near(at(1.3f, 0), kBlue));
+}
+
+TEST_F(Draw, EqualOrderDrawsInCreationOrder) {
+    makeSprite(*world, "red", {0, 0, 0}, 3);
+    makeSprite(*world, "blue", {0.5f, 0, 0}, 3);
+    EXPECT_TRUE(near(at(0.2f, 0), kBlue));
+}
+
+TEST_F(Draw, BackgroundClearsAndAlphaBlends) {
+    camera->background = {0, 0, 1, 1};
+    SpriteRenderer& r = makeSprite(*world, "white", {0, 0, 0});
+    r.color = {1, 0, 0, 0.5f};
+    EXPECT_TRUE(near(at(0, 0), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(at(5, 3), kBlue));
+    r.color.a = 0;
+    EXPECT_TRUE(near(at(0, 0), kBlue));
+}
+
+TEST_F(Draw, FlipXMirrorsAboutThePivot) {
+    SpriteRenderer& r = makeSprite(*world, "halves", {0, 0, 0});  // 2 × 1 units
+    EXPECT_TRUE(near(at(-0.5f, 0), kRed));
+    EXPECT_TRUE(near(at(0.5f, 0), kGreen));
+    r.flipX = true;
+    EXPECT_TRUE(near(at(-0.5f, 0), kGreen));
+    EXPECT_TRUE(near(at(0.5f, 0), kRed));
+}
+
+TEST_F(Draw, RotatesCounterClockwise) {
+    SpriteRenderer& r = makeSprite(*world, "halves", {0, 0, 0});
+    r.transform().setRotation(90);  // the red left half now points down
+    EXPECT_TRUE(near(at(0, -0.5f), kRed));
+    EXPECT_TRUE(near(at(0, 0.5f), kGreen));
+    EXPECT_TRUE(near(at(0.8f, 0), {0, 0, 0, 255}));
+}
+
+TEST_F(Draw, TiledRepeatsAcrossTheDrawSize) {
+    SpriteRenderer& r = makeSprite(*world, "halves", {-5, 0, 0});
+    r.pivot = {0, 0.5f};
+    r.drawSize = Vec2{5, 1};  // two and a half tiles of 2 units
+    r.tiled = true;
+    EXPECT_TRUE(near(at(-4.5f, 0), kRed));
+    EXPECT_TRUE(near(at(-3.5f, 0), kGreen));
+    EXPECT_TRUE(near(at(-2.5f, 0), kRed));
+    EXPECT_TRUE(near(at(-0.5f, 0), kRed));   // the last half tile shows its left half
+    EXPECT_TRUE(near(at(0.5f, 0), {0, 0, 0, 255}));
+    r.tiled = false;  // stretched instead: one red half over 2.5 units
+    EXPECT_TRUE(near(at(-3.5f, 0), kRed));
+    EXPECT_TRUE(near(at(-2.0f, 0), kGreen));
+}
+
+TEST_F(Draw, ViewFollowsTheCamera) {
+    makeSprite(*world, "red", {20, 0, 0});
+    EXPECT_TRUE(near(at(0, 0), {0, 0, 0, 255}));
+    camera->transform().setPosition({20, 0, -10});
+    EXPECT_TRUE(near(at(0, 0), kRed));
+}
+
+} // namespace
