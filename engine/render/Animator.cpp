@@ -5,7 +5,8 @@
 #include <fmt/format.h>
 
 #include "engine/World.h"
-#include "engine/render/AlphaTarget.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -82,10 +83,12 @@ void Animator::update() {
     apply(clips_[i], time_);
 }
 
-AlphaTarget* Animator::alphaTarget() {
-    if (alphaTarget_) return alphaTarget_;
-    for (const auto& b : gameObject().behaviours())
-        if (auto* t = dynamic_cast<AlphaTarget*>(b.get())) return alphaTarget_ = t;
+Color* Animator::tint() {
+    if (tint_) return tint_;
+    for (const auto& b : gameObject().behaviours()) {
+        if (auto* r = dynamic_cast<SpriteRenderer*>(b.get())) return tint_ = &r->color;
+        if (auto* g = dynamic_cast<Graphic*>(b.get())) return tint_ = &g->color;
+    }
     if (!alphaMissingLogged_) {
         alphaMissingLogged_ = true;
         world().log(fmt::format("Animator on {} animates alpha but the object has nothing to fade", gameObject().name()));
@@ -95,7 +98,7 @@ AlphaTarget* Animator::alphaTarget() {
 
 void Animator::apply(const AnimClip& clip, float t) {
     if (const auto a = sample<float>(clip.keys, t, [](const AnimKey& k) -> const std::optional<float>& { return k.alpha; }))
-        if (AlphaTarget* target = alphaTarget()) target->setAlpha(clamp01(*a));
+        if (Color* c = tint()) c->a = clamp01(*a);
     if (const auto s = sample<float>(clip.keys, t, [](const AnimKey& k) -> const std::optional<float>& { return k.scale; })) {
         const Vec3 old = transform().localScale();
         transform().setLocalScale({*s, *s, old.z});

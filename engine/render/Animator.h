@@ -11,13 +11,12 @@
 
 namespace engine {
 
-class AlphaTarget;
 
 /// One key of a clip: the values a property reaches at `time` (seconds from the clip's start).
 /// A property a key leaves unset is interpolated between the keys that set it.
 struct AnimKey {
     float time = 0.0f;
-    std::optional<float> alpha;   ///< alpha of the object's sprite renderer or UI graphic
+    std::optional<float> alpha;   ///< alpha of the object's sprite renderer or UI graphic (Text, Image)
     std::optional<float> scale;   ///< uniform local scale (x and y; z is kept)
     std::optional<Vec2> offset;   ///< local position relative to the object's rest position
 };
@@ -56,7 +55,7 @@ public:
 
 private:
     void apply(const AnimClip& clip, float t);
-    AlphaTarget* alphaTarget();
+    Color* tint();
 
     std::vector<AnimClip> clips_;
     std::vector<float> durations_;
@@ -64,7 +63,7 @@ private:
     int current_ = -1;
     float time_ = 0.0f;
     std::string lastTrigger_;
-    AlphaTarget* alphaTarget_ = nullptr;
+    Color* tint_ = nullptr;  ///< the colour of the renderer or graphic whose alpha is animated
     bool alphaMissingLogged_ = false;
     Vec3 rest_{};
     bool restTaken_ = false;

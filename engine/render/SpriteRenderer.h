@@ -8,7 +8,6 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
-#include "engine/render/AlphaTarget.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -23,7 +22,7 @@ class RenderModule;
 /// did last frame and no longer does calls `onLeaveView` of its object's enabled behaviours.
 /// @warning A renderer that is deactivated forgets that it was seen: an object taken from a
 /// pool and placed outside the view will not "leave" it before it has entered.
-class SpriteRenderer : public Behaviour, public AlphaTarget {
+class SpriteRenderer : public Behaviour {
 public:
     SpriteRenderer();
     ~SpriteRenderer() override;
@@ -61,9 +60,6 @@ public:
     std::uint64_t creationOrder() const { return creation_; }
     /// The drawn size in world units before scaling (drawSize or the sprite's size).
     Vec2 size() const;
-
-    float alpha() const override { return color.a; }
-    void setAlpha(float a) override { color.a = a; }
 
     void onEnable() override;
     void onDisable() override;

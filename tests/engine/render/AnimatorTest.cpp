@@ -3,6 +3,7 @@
 #include "RenderFixture.h"
 
 #include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
@@ -109,6 +110,36 @@ TEST_F(AnimatorTest, InactiveAnimatorHoldsItsClip) {
     w.find("Banner")->setActive(false);
     run(1.0f);
     EXPECT_NEAR(renderer->color.a, 0.25f, 1e-4f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Animator, FadesAUiGraphicToo) {
+    engine::World w;
+    engine::GameObject& o = w.createObject("Fade");
+    auto& image = o.addComponent<engine::Image>();
+    auto& anim = o.addComponent<engine::Animator>();
+    anim.addClip({"Out", {{0, 0.0f, {}, {}}, {1, 1.0f, {}, {}}}});
+    w.frame(0.1f);
+    anim.setTrigger("Out");
+    w.frame(0.5f);
+    EXPECT_NEAR(image.color.a, 0.5f, 1e-4f);
+}
+
+TEST(Animator, AlphaWithNothingToFadeIsLoggedOnce) {
+    engine::World w;
+    rendertest::LogLines log(w);
+    engine::GameObject& o = w.createObject("Empty");
+    auto& anim = o.addComponent<engine::Animator>();
+    anim.addClip({"In", {{0, 0.0f, {}, {}}, {1, 1.0f, {}, {}}}});
+    w.frame(0.1f);
+    anim.setTrigger("In");
+    w.frame(0.5f);
+    w.frame(0.5f);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("nothing to fade"));
 }
 
 } // namespace
