@@ -1,0 +1,81 @@
+#pragma once
+/// The bridge between the scene and Box2D: bodies, trigger contacts and their dispatch.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/Module.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class World;
+
+/// The physics of a world, as a module: Box2D with zero gravity, world units as metres.
+/// Each physics step (after the every-physics-step hooks) it
+/// 1. pushes transforms moved by code into their bodies,
+/// 2. runs one Box2D step,
+/// 3. writes the bodies' positions and rotations back to their objects,
+/// 4. dispatches every trigger entry found in that step to `onTriggerEnter` of the enabled
+///    behaviours of both objects, in the order Box2D found them.
+/// An entry is dispatched even when an earlier callback of the same step deactivated one of
+/// its objects; entries of objects freed in the meantime are dropped.
+///
+/// Rigid bodies and colliders register themselves on activation, so a scene needs no setup;
+/// `ensurePhysics` adds the module when the first one appears.
+class PhysicsWorld : public Module {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Whether colliders on layers `a` and `b` may touch (both 0..31; by default all may).
+    /// Meant for pairs in which neither side reacts to the other; it applies to pairs
+    /// touching now as well (they end silently, and begin again if allowed again).
+    /// Out-of-range layers are reported and ignored.
+    void setLayerCollision(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    void physicsStep(World& world, float dt) override;
+
+    /// Bodies in the Box2D world (rigid bodies and the bodies of body-less colliders).
+    int bodyCount() const;
+    /// Pairs Box2D currently tracks (close enough to be tested), touching or not.
+    int contactCount() const;
+    /// Trigger entries dispatched by the last step.
+    std::size_t lastEntryCount() const { return lastEntryCount_; }
+
+private:
+    friend class Rigidbody;
+    friend class Collider;
+    struct Impl;
+
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void forgetCollider(Collider& c);
+    /// Gives a registered collider its fixture: on its object's body, or on a body of its own.
+    /// Without `force` it waits for a body that is being activated.
+    void attach(Collider& c, bool force);
+    void detach(Collider& c);
+
+    void pushBodies();
+    void writeBack();
+    /// Applies changes of layer, size and scale and moves body-less colliders to their
+    /// objects; `carriedOnly` looks only at those a parent may have carried along.
+    void syncColliders(bool carriedOnly);
+    void dispatch();
+
+    std::unique_ptr<Impl> impl_;
+    std::uint32_t layerMask_[32];
+    std::size_t lastEntryCount_ = 0;
+};
+
+/// The world's physics module, added on first use.
+PhysicsWorld& ensurePhysics(World& world);
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+/// Rigid bodies: mass, velocity and impulses for an object, moved by the physics world.
+
+#include <cstdint>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+class b2Body;
+
+namespace engine {
+
+class PhysicsWorld;
+
+/// Gives its object a body in the physics world: the world moves the object by the body's
+/// velocity every physics step (no gravity, no damping), and the object's colliders report
+/// trigger entries with everything else. Add one per object; colliders on the same object
+/// attach to it.
+///
+/// While the object is inactive (or this behaviour disabled) the body is out of the world;
+/// it keeps its velocity and comes back at the object's current transform on activation.
+/// @warning Speeds are capped at 100 units per second (Box2D moves a body at most 2 units
+/// per 0.02 s step) and turning at 4500 degrees per second; faster values are cut back at
+/// the next step, and `velocity()` then reads the capped value.
+/// @warning Subclasses overriding `onEnable` or `onDisable` must call these versions.
+class Rigidbody : public Behaviour {
+public:
+    /// Mass in mass units; an impulse changes the velocity by impulse / mass.
+    /// Values that are not positive are reported once and taken as 1.
+    float mass = 1.0f;
+    /// A kinematic body moves by its velocity and by code, but impulses do not change it.
+    /// It still reports trigger entries with every collider.
+    bool kinematic = false;
+
+    /// Velocity in world units per second.
+    Vec2 velocity() const;
+    /// Sets the velocity at once (also while the object is inactive: it applies on return).
+    void setVelocity(Vec2 velocity);
+    /// Adds an instant change of momentum: velocity += impulse / mass. Ignored when kinematic.
+    void addImpulse(Vec2 impulse);
+    /// Turning speed about z in degrees per second (positive is counter-clockwise).
+    float angularVelocity() const;
+    void setAngularVelocity(float degreesPerSecond);
+
+    /// True while the body is in the physics world (object active, behaviour enabled).
+    bool inWorld() const { return body_ != nullptr; }
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    bool acceptable(Vec2 v, const char* what);
+    float effectiveMass();
+
+    PhysicsWorld* physics_ = nullptr;
+    b2Body* body_ = nullptr;
+    std::size_t slot_ = 0;  ///< index in the physics world's body list
+    // Kept while the body is out of the world.
+    Vec2 velocity_{};
+    float angularVelocity_ = 0.0f;
+    // What the body and the transform held at the last synchronisation, so that only
+    // moves by code are pushed and only moves by physics are written back.
+    Vec2 bodyPosition_{};
+    float bodyAngle_ = 0.0f;  ///< radians
+    Vec2 objectPosition_{};
+    float objectRotation_ = 0.0f;  ///< degrees
+    bool warnedMass_ = false;
+    bool warnedValue_ = false;
+};
+
+} // namespace engine
