@@ -64,15 +64,21 @@ struct BossUnderFire {
     long entries = 0;
     std::vector<GameObject*> bullets;
 
+    // Bullets never react to bullets, so the scene rules their pairs out, as the game's does.
     BossUnderFire() {
+        ensurePhysics(w).setLayerCollision(kBullets, kBullets, false);
         w.build([&] {
             body(w, {0, 0}, {4, 3}, &entries);
-            for (int i = 0; i < 1000; ++i)
-                bullets.push_back(&body(w, {-1.5f + static_cast<float>(i % 40) * 0.075f,
-                                            -1.2f + static_cast<float>(i / 40) * 0.1f},
-                                        {0.2f, 0.1f}, &entries));
+            for (int i = 0; i < 1000; ++i) {
+                GameObject& b = body(w, {-1.5f + static_cast<float>(i % 40) * 0.075f,
+                                         -1.2f + static_cast<float>(i / 40) * 0.1f},
+                                     {0.2f, 0.1f}, &entries);
+                b.getComponent<BoxCollider>()->layer = kBullets;
+                bullets.push_back(&b);
+            }
         });
     }
+    static constexpr int kBullets = 1;
 };
 
 } // namespace

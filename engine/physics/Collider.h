@@ -61,6 +61,7 @@ private:
     float proxyRotation_ = 0.0f;
     bool registered_ = false;
     bool warned_ = false;
+    bool warnedLayer_ = false;
 };
 
 /// An axis-aligned box in the object's local space (it turns with the object), scaled by

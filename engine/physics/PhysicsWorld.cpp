@@ -167,7 +167,14 @@ void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     }
     if (was == collide) return;
     for (b2Body* body = impl_->world.GetBodyList(); body; body = body->GetNext())
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) refilter(*f);
+}
+
+void PhysicsWorld::refilter(b2Fixture& f) {
+    f.Refilter();
+    // Box2D looks for new pairs only after a move: an unmoving move makes it look.
+    b2Body* body = f.GetBody();
+    body->SetTransform(body->GetPosition(), body->GetAngle());
 }
 
 // --- registration ---------------------------------------------------------------------
@@ -209,16 +216,12 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     def.type = b2_dynamicBody;
     def.position.Set(p.x, p.y);
     def.angle = r * kDegToRad;
-    def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
-    def.angularVelocity = rb.angularVelocity_ * kDegToRad;
     def.allowSleep = false;
     def.gravityScale = 0.0f;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
     rb.body_ = impl_->world.CreateBody(&def);
-    rb.bodyPosition_ = p;
-    rb.bodyAngle_ = rb.body_->GetAngle();
-    rb.objectPosition_ = rb.transform().position().xy();
-    rb.objectRotation_ = rb.transform().rotation();
+    rb.syncedPosition_ = p;
+    rb.syncedRotation_ = r;
     rb.slot_ = impl_->bodies.size();
     impl_->bodies.push_back(&rb);
 
@@ -236,9 +239,6 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
 void PhysicsWorld::removeBody(Rigidbody& rb) {
     if (!rb.body_) return;
     b2Body* body = rb.body_;
-    const b2Vec2 v = body->GetLinearVelocity();
-    rb.velocity_ = {v.x, v.y};
-    rb.angularVelocity_ = body->GetAngularVelocity() * kRadToDeg;
     // Colliders still in play carry on as body-less ones.
     auto& keep = impl_->scratch;
     keep.clear();
@@ -257,7 +257,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;
-    c.layer_ = validLayer(c, c.warned_);
+    c.layer_ = validLayer(c, c.warnedLayer_);
     c.seenLayer_ = c.layer;
     c.slot_ = impl_->colliders.size();
     impl_->colliders.push_back(&c);
@@ -330,26 +330,33 @@ void PhysicsWorld::detach(Collider& c) {
 // --- the step -------------------------------------------------------------------------
 
 void PhysicsWorld::physicsStep(World&, float dt) {
-    pushBodies();
-    syncColliders(false);
-    impl_->world.Step(dt, 1, 1);
-    writeBack();
-    syncColliders(true);
-    // A zero-length step only updates contacts: entries reflect where everything now is,
-    // body-less colliders carried by a moving parent included.
+    moveBodies(dt);
+    syncColliders();
+    // Every fixture is a sensor, so Box2D has nothing to solve: the bridge moves the bodies
+    // itself and a zero-length step finds the pairs and updates the contacts, once, where
+    // everything now is (body-less colliders carried by a moving parent included).
     impl_->world.Step(0.0f, 1, 1);
     dispatch();
 }
 
-void PhysicsWorld::pushBodies() {
+void PhysicsWorld::moveBodies(float dt) {
     for (Rigidbody* rb : impl_->bodies) {
-        const Transform& t = rb->transform();
-        const Vec2 p = t.position().xy();
-        const float r = t.rotation();
-        if (p == rb->objectPosition_ && r == rb->objectRotation_) continue;
-        rb->objectPosition_ = p;
-        rb->objectRotation_ = r;
-        if (!finite(p) || !finite(r)) {
+        Transform& t = rb->transform();
+        Vec3 p = t.position();
+        float r = t.rotation();
+        if (rb->velocity_ != Vec2{}) {
+            p.x += rb->velocity_.x * dt;
+            p.y += rb->velocity_.y * dt;
+            t.setPosition(p);
+        }
+        if (rb->angularVelocity_ != 0.0f) {
+            r += rb->angularVelocity_ * dt;
+            t.setRotation(r);
+        }
+        if (p.xy() == rb->syncedPosition_ && r == rb->syncedRotation_) continue;
+        rb->syncedPosition_ = p.xy();
+        rb->syncedRotation_ = r;
+        if (!finite(p.xy()) || !finite(r)) {
             if (!rb->warnedValue_) {
                 rb->warnedValue_ = true;
                 rb->world().log(fmt::format("\"{}\" was moved to a non-finite place; its body stays where it was",
@@ -358,44 +365,22 @@ void PhysicsWorld::pushBodies() {
             continue;
         }
         rb->body_->SetTransform(b2Vec2(p.x, p.y), r * kDegToRad);
-        rb->bodyPosition_ = p;
-        rb->bodyAngle_ = rb->body_->GetAngle();
     }
 }
 
-void PhysicsWorld::writeBack() {
-    for (Rigidbody* rb : impl_->bodies) {
-        const b2Vec2 bp = rb->body_->GetPosition();
-        const float ba = rb->body_->GetAngle();
-        Transform& t = rb->transform();
-        if (bp.x != rb->bodyPosition_.x || bp.y != rb->bodyPosition_.y) {
-            t.setPosition({bp.x, bp.y, t.position().z});
-            rb->bodyPosition_ = {bp.x, bp.y};
-            rb->objectPosition_ = t.position().xy();
-        }
-        if (ba != rb->bodyAngle_) {
-            // Adding the turn keeps the object's own angle exact where nothing turns it.
-            t.setRotation(rb->objectRotation_ + (ba - rb->bodyAngle_) * kRadToDeg);
-            rb->bodyAngle_ = ba;
-            rb->objectRotation_ = t.rotation();
-        }
-    }
-}
-
-void PhysicsWorld::syncColliders(bool carriedOnly) {
+void PhysicsWorld::syncColliders() {
     for (Collider* c : impl_->colliders) {
-        if (carriedOnly && !(c->proxy_ && c->gameObject().parent())) continue;
         if (!c->fixture_) {
             attach(*c, true);
             continue;
         }
         if (c->layer != c->seenLayer_) {
             c->seenLayer_ = c->layer;
-            c->warned_ = false;
-            const int layer = validLayer(*c, c->warned_);
+            c->warnedLayer_ = false;  // a new wrong value gets its own line
+            const int layer = validLayer(*c, c->warnedLayer_);
             if (layer != c->layer_) {
                 c->layer_ = layer;
-                c->fixture_->Refilter();
+                refilter(*c->fixture_);
             }
         }
         b2Body* body = c->fixture_->GetBody();

@@ -7,6 +7,8 @@
 
 #include "engine/Module.h"
 
+class b2Fixture;
+
 namespace engine {
 
 class Collider;
@@ -15,11 +17,14 @@ class World;
 
 /// The physics of a world, as a module: Box2D with zero gravity, world units as metres.
 /// Each physics step (after the every-physics-step hooks) it
-/// 1. pushes transforms moved by code into their bodies,
-/// 2. runs one Box2D step,
-/// 3. writes the bodies' positions and rotations back to their objects,
+/// 1. moves every rigid body by its velocity from where its object now is (so moves by code
+///    count) and writes the result to the object and into Box2D;
+/// 2. moves body-less colliders to their objects, and applies changes of size, scale and layer;
+/// 3. runs one Box2D step, which finds the pairs that began to touch;
 /// 4. dispatches every trigger entry found in that step to `onTriggerEnter` of the enabled
 ///    behaviours of both objects, in the order Box2D found them.
+/// All colliders are sensors, so there is nothing for Box2D to solve; the bridge integrates
+/// the velocities itself (exactly as Box2D would, without its per-step speed limit).
 /// An entry is dispatched even when an earlier callback of the same step deactivated one of
 /// its objects; entries of objects freed in the meantime are dropped.
 ///
@@ -62,12 +67,11 @@ private:
     /// Without `force` it waits for a body that is being activated.
     void attach(Collider& c, bool force);
     void detach(Collider& c);
+    static void refilter(b2Fixture& f);
 
-    void pushBodies();
-    void writeBack();
-    /// Applies changes of layer, size and scale and moves body-less colliders to their
-    /// objects; `carriedOnly` looks only at those a parent may have carried along.
-    void syncColliders(bool carriedOnly);
+    void moveBodies(float dt);
+    /// Applies changes of layer, size and scale and moves body-less colliders to their objects.
+    void syncColliders();
     void dispatch();
 
     std::unique_ptr<Impl> impl_;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <box2d/box2d.h>
 #include <fmt/format.h>
 
 #include "engine/World.h"
@@ -19,16 +18,10 @@ void Rigidbody::onDisable() {
     if (physics_) physics_->removeBody(*this);
 }
 
-Vec2 Rigidbody::velocity() const {
-    if (!body_) return velocity_;
-    const b2Vec2 v = body_->GetLinearVelocity();
-    return {v.x, v.y};
-}
+Vec2 Rigidbody::velocity() const { return velocity_; }
 
 void Rigidbody::setVelocity(Vec2 v) {
-    if (!acceptable(v, "velocity")) return;
-    if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
-    else velocity_ = v;
+    if (acceptable(v, "velocity")) velocity_ = v;
 }
 
 void Rigidbody::addImpulse(Vec2 impulse) {
@@ -36,14 +29,10 @@ void Rigidbody::addImpulse(Vec2 impulse) {
     setVelocity(velocity() + impulse / effectiveMass());
 }
 
-float Rigidbody::angularVelocity() const {
-    return body_ ? body_->GetAngularVelocity() * kRadToDeg : angularVelocity_;
-}
+float Rigidbody::angularVelocity() const { return angularVelocity_; }
 
 void Rigidbody::setAngularVelocity(float degreesPerSecond) {
-    if (!acceptable({degreesPerSecond, 0.0f}, "angular velocity")) return;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * kDegToRad);
-    else angularVelocity_ = degreesPerSecond;
+    if (acceptable({degreesPerSecond, 0.0f}, "angular velocity")) angularVelocity_ = degreesPerSecond;
 }
 
 bool Rigidbody::acceptable(Vec2 v, const char* what) {

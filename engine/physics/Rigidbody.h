@@ -19,9 +19,9 @@ class PhysicsWorld;
 ///
 /// While the object is inactive (or this behaviour disabled) the body is out of the world;
 /// it keeps its velocity and comes back at the object's current transform on activation.
-/// @warning Speeds are capped at 100 units per second (Box2D moves a body at most 2 units
-/// per 0.02 s step) and turning at 4500 degrees per second; faster values are cut back at
-/// the next step, and `velocity()` then reads the capped value.
+/// @warning Contacts are looked for once per step, at the new positions: a body that moves
+/// further than the other's size in one 0.02 s step (50 units per second past a 1-unit box)
+/// can pass through it unseen.
 /// @warning Subclasses overriding `onEnable` or `onDisable` must call these versions.
 class Rigidbody : public Behaviour {
 public:
@@ -57,15 +57,11 @@ private:
     PhysicsWorld* physics_ = nullptr;
     b2Body* body_ = nullptr;
     std::size_t slot_ = 0;  ///< index in the physics world's body list
-    // Kept while the body is out of the world.
     Vec2 velocity_{};
-    float angularVelocity_ = 0.0f;
-    // What the body and the transform held at the last synchronisation, so that only
-    // moves by code are pushed and only moves by physics are written back.
-    Vec2 bodyPosition_{};
-    float bodyAngle_ = 0.0f;  ///< radians
-    Vec2 objectPosition_{};
-    float objectRotation_ = 0.0f;  ///< degrees
+    float angularVelocity_ = 0.0f;  ///< degrees per second
+    // Where Box2D has the body, so that it is told only of moves.
+    Vec2 syncedPosition_{};
+    float syncedRotation_ = 0.0f;  ///< degrees
     bool warnedMass_ = false;
     bool warnedValue_ = false;
 };

@@ -199,15 +199,20 @@ TEST(PhysicsContacts, ObjectsFreedDuringDispatchAreNotReached) {
     World w(quiet());
     w.registerScene("Empty", [](World&) {});
     Names order;
+    std::vector<GameObject*> bullets;
     w.build([&] {
         GameObject& target = make(w, {"target", {0, 0}, Body::None});
         hits(target).sink = &order;
         for (const char* n : {"b1", "b2", "b3"}) {
-            GameObject& b = make(w, {n, {0, 0}});
+            GameObject& b = make(w, {n, {-5, 3.0f * static_cast<float>(bullets.size())}});
             hits(b).sink = &order;
             hits(b).react = [&w](Hits&, Collider&) { w.loadSceneNow("Empty"); };
+            bullets.push_back(&b);
         }
     });
+    steps(w, 1);  // apart, and past their first frame
+    ASSERT_TRUE(order.empty());
+    for (GameObject* b : bullets) b->transform().setPosition({0, 0});
     steps(w, 1);
     ASSERT_FALSE(order.empty());
     EXPECT_EQ(order.back()[0], 'b') << "nothing is dispatched after the callback that freed every object";
