@@ -1,6 +1,7 @@
 #include "tools/audio/Sequencer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -250,6 +251,52 @@ void echo(std::vector<float>& mix, const std::vector<float>& send, long loop, lo
     }
 }
 
+// A small room (parallel damped combs into two all-passes, as in Schroeder's design), run
+// around the loop twice like the echo so the tail at the seam is the steady one.
+void reverb(std::vector<float>& mix, const std::vector<float>& send, long loop, float amount) {
+    struct Comb {
+        std::vector<float> line;
+        std::size_t pos = 0;
+        float damp = 0;
+        float process(float in) {
+            float out = line[pos];
+            damp = out * 0.7f + damp * 0.3f;
+            line[pos] = in + damp * 0.82f;
+            if (++pos == line.size()) pos = 0;
+            return out;
+        }
+    };
+    struct AllPass {
+        std::vector<float> line;
+        std::size_t pos = 0;
+        float process(float in) {
+            float d = line[pos];
+            line[pos] = in + d * 0.5f;
+            if (++pos == line.size()) pos = 0;
+            return d - in;
+        }
+    };
+    static constexpr int kComb[] = {1116, 1188, 1277, 1356};
+    static constexpr int kAllPass[] = {556, 441};
+    std::array<std::array<Comb, 4>, 2> combs;
+    std::array<std::array<AllPass, 2>, 2> passes;
+    for (int ch = 0; ch < 2; ++ch) {
+        for (int i = 0; i < 4; ++i) combs[ch][i].line.assign(kComb[i] + 23 * ch, 0.0f);
+        for (int i = 0; i < 2; ++i) passes[ch][i].line.assign(kAllPass[i] + 23 * ch, 0.0f);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (long i = 0; i < loop; ++i) {
+            float in = 0.5f * (send[2 * i] + send[2 * i + 1]) * 0.25f;
+            for (int ch = 0; ch < 2; ++ch) {
+                float out = 0.0f;
+                for (Comb& c : combs[ch]) out += c.process(in);
+                for (AllPass& a : passes[ch]) out = a.process(out);
+                if (pass == 1) mix[2 * i + ch] += out * amount;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int Song::bars() const {
@@ -331,6 +378,7 @@ std::vector<float> render(const Song& song) {
     dry.resize(2 * loop);
     send.resize(2 * loop);
     echo(dry, send, loop, static_cast<long>(song.delaySteps * step), song.delayFeedback);
+    if (song.reverb > 0.0f) reverb(dry, send, loop, song.reverb);
 
     float peak = 0.0f;
     for (float s : dry) peak = std::max(peak, std::fabs(s));

@@ -31,6 +31,7 @@ struct Song {
     int stepsPerBar = 16;
     float delaySteps = 3.0f;     ///< echo time in steps
     float delayFeedback = 0.35f;
+    float reverb = 0.0f;         ///< level of the room the sends also feed
     std::vector<Track> tracks;
 
     /// Bars in the song: the longest track order.

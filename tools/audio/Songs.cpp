@@ -64,7 +64,7 @@ struct Order {
 
 // ---- Track 0: title and ending. D major, calm and wide. -------------------------------
 Song titleSong() {
-    Song s{.name = "bgm0", .bpm = 96.0f, .delaySteps = 3.0f, .delayFeedback = 0.4f, .tracks = {}};
+    Song s{.name = "bgm0", .bpm = 96.0f, .delaySteps = 3.0f, .delayFeedback = 0.4f, .reverb = 0.9f, .tracks = {}};
     const auto pads = line(
         "D3+A3+C#4+F#4:16 B2+F#3+A3+D4:16 G2+D3+F#3+B3:16 A2+E3+F#3+C#4:16 "
         "E3+B3+D4+G4:16 F#3+C#4+E4+A4:16 G2+D3+F#3+B3:16 A2+D3+E3+A3:8 A2+C#3+E3+A3:8");
@@ -112,7 +112,7 @@ std::string octaves(const char* low, const char* high) {
 }
 
 Song actionSong() {
-    Song s{.name = "bgm1", .bpm = 140.0f, .delaySteps = 3.0f, .delayFeedback = 0.3f, .tracks = {}};
+    Song s{.name = "bgm1", .bpm = 140.0f, .delaySteps = 3.0f, .delayFeedback = 0.3f, .reverb = 0.5f, .tracks = {}};
     // Am F C G | Am F G E
     const std::vector<std::string> bass = {
         octaves("A1", "A2"), octaves("F1", "F2"), octaves("C2", "C3"), octaves("G1", "G2"),
@@ -165,7 +165,7 @@ std::string ostinato(const char* root, const char* octave, const char* step) {
 }
 
 Song tensionSong() {
-    Song s{.name = "bgm2", .bpm = 110.0f, .delaySteps = 4.0f, .delayFeedback = 0.45f, .tracks = {}};
+    Song s{.name = "bgm2", .bpm = 110.0f, .delaySteps = 4.0f, .delayFeedback = 0.45f, .reverb = 0.7f, .tracks = {}};
     // Em Em F F Em Em C B
     const std::vector<std::string> bass = {
         ostinato("E1", "E2", "F1"), ostinato("F1", "F2", "Gb1"), ostinato("C2", "C3", "Db2"),
