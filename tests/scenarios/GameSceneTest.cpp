@@ -1,0 +1,135 @@
+// A fresh game from the command line: 60 s of "GameScene" with a fixed seed, read back from
+// the trace.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "src/game/GameManager.h"
+#include "src/game/Spawn.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The value of `"key":` in a JSON line: a string (unescaped \n only) or a bare number.
+std::string field(const std::string& line, const std::string& key) {
+    const std::string k = "\"" + key + "\":";
+    const auto at = line.find(k);
+    if (at == std::string::npos) return {};
+    auto p = at + k.size();
+    if (line[p] != '"') return line.substr(p, line.find_first_of(",}", p) - p);
+    std::string out;
+    for (++p; p < line.size() && line[p] != '"'; ++p) {
+        if (line[p] == '\\' && p + 1 < line.size()) {
+            ++p;
+            out.push_back(line[p] == 'n' ? '\n' : line[p]);
+        } else {
+            out.push_back(line[p]);
+        }
+    }
+    return out;
+}
+
+struct Event {
+    double t;
+    std::string ev, obj, text, op, msg;
+    bool on;
+};
+
+std::vector<Event> runGame(int seconds, std::uint64_t seed, const fs::path& dir) {
+    const fs::path trace = dir / "trace.jsonl";
+    const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --scene GameScene --seed " +
+                            std::to_string(seed) + " --seconds " + std::to_string(seconds) + " --prefs " +
+                            (dir / "prefs.txt").string() + " --trace " + trace.string() +
+                            " --trace-objects > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<Event> events;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        Event e;
+        e.t = std::atof(field(line, "t").c_str());
+        e.ev = field(line, "ev");
+        e.obj = field(line, "obj");
+        e.text = field(line, "text");
+        e.op = field(line, "op");
+        e.msg = field(line, "msg");
+        e.on = field(line, "on") == "true";
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+/// The pooled kind a schedule letter brings in ("" for the station).
+std::string kindOf(const std::string& letter) {
+    static const char* kinds[] = {"Astroid0", "Astroid1", "Astroid2", "Astroid3", "Enemy0",  "Enemy1",
+                                  "Enemy2",   "Enemy3",   "Enemy15",  "Enemy16",  "Enemy17", "Enemy4",
+                                  "Enemy5",   "Enemy6",   "Enemy7",   "Enemy8",   "Enemy9",  "Enemy10",
+                                  "Enemy11",  "Enemy12",  "Enemy13",  "Enemy14",  ""};
+    return kinds[GameManager::SpawnCode(letter)];
+}
+
+TEST(GameSceneScenario, FreshGameStartsStageOneAndReleasesTheScheduleInOrder) {
+    const fs::path dir = fs::temp_directory_path() / ("starlance_scene_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const auto events = runGame(60, 11, dir);
+    ASSERT_FALSE(events.empty());
+
+    // The banner and the head-up line.
+    double stageStart = -1;
+    bool hudStage = false;
+    for (const Event& e : events) {
+        if (e.ev == "text" && e.obj == "StageBanner" && e.text == "STAGE 1\nSTART" && stageStart < 0) stageStart = e.t;
+        hudStage |= e.ev == "text" && e.obj == "StageText" && e.text == "STAGE 1";
+    }
+    ASSERT_GE(stageStart, 0.0) << "no STAGE 1 / START banner";
+    EXPECT_TRUE(hudStage);
+
+    // The schedule is released 3 s after the stage start.
+    double spawnOK = -1;
+    for (const Event& e : events)
+        if (e.ev == "call" && e.op == "SpawnOK") {
+            spawnOK = e.t;
+            break;
+        }
+    EXPECT_NEAR(spawnOK - stageStart, 3.0, 1e-3);
+
+    // Waves: the spawner's activations of pooled enemies and asteroids, after the pools were made.
+    std::ifstream in(fs::path(STARLANCE_SOURCE_DIR) / "assets/stages/stage_0.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto schedule = readSpawnSchedule(text.str(), "stage 0", {});
+    ASSERT_FALSE(schedule.empty());
+    std::vector<std::pair<double, std::string>> waves;
+    for (const Event& e : events) {
+        if (e.ev != "active" || !e.on || e.t < 1.0) continue;
+        const std::string kind = e.obj.substr(0, e.obj.find('#'));
+        if (e.obj.find('#') == std::string::npos) continue;
+        if (kind.starts_with("Astroid") || (kind.starts_with("Enemy") && kind.find("Bullet") == std::string::npos))
+            waves.emplace_back(e.t, kind);
+    }
+    ASSERT_GE(waves.size(), 30u);
+    EXPECT_NEAR(waves[0].first - spawnOK, 1.0 / 60, 1.5 / 60);  // the first wave right away
+    double expected = waves[0].first;
+    for (std::size_t i = 0; i < waves.size() && i < schedule.size(); ++i) {
+        EXPECT_EQ(waves[i].second, kindOf(schedule[i].type)) << "wave " << i;
+        if (i > 0) {
+            expected += schedule[i].delay;
+            EXPECT_NEAR(waves[i].first, expected, 2.5 / 60) << "wave " << i;
+            expected = waves[i].first;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
