@@ -31,14 +31,15 @@ GameObject& body(World& w, Vec3 at, Vec2 size, long* entries) {
 
 } // namespace
 
-// A stage at its busiest: ships, rocks, items and bullets spread over the view and beyond,
-// all moving, a few of them touching.
-static void BM_PhysicsStep1700BodiesMostlyApart(benchmark::State& state) {
+// Ships, rocks, items and bullets spread over the view and beyond, all moving, a few of them
+// touching: 1,700 is every pooled object of the game scene active at once.
+static void BM_PhysicsStepBodiesMostlyApart(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
     World w(World::Options{1, "", "", true});
     long entries = 0;
     std::vector<Rigidbody*> bodies;
     w.build([&] {
-        for (int i = 0; i < 1700; ++i) {
+        for (int i = 0; i < count; ++i) {
             const Vec3 at{-20.0f + static_cast<float>(i % 50) * 0.8f, -7.0f + static_cast<float>(i / 50) * 0.45f};
             GameObject& o = body(w, at, {0.3f, 0.2f}, &entries);
             bodies.push_back(o.getComponent<Rigidbody>());
@@ -52,10 +53,10 @@ static void BM_PhysicsStep1700BodiesMostlyApart(benchmark::State& state) {
         if (++n % 100 == 0)  // back and forth, so the crowd keeps its density
             for (Rigidbody* rb : bodies) rb->setVelocity(rb->velocity() * -1.0f);
     }
-    state.SetItemsProcessed(state.iterations() * 1700);
-    state.counters["entries/step"] = benchmark::Counter(static_cast<double>(entries) / 2.0 / static_cast<double>(n));
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["entries/step"] = static_cast<double>(entries) / 2.0 / static_cast<double>(n);
 }
-BENCHMARK(BM_PhysicsStep1700BodiesMostlyApart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBodiesMostlyApart)->Arg(300)->Arg(1700)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -20,8 +20,8 @@ class PhysicsWorld;
 /// While the object is inactive (or this behaviour disabled) the body is out of the world;
 /// it keeps its velocity and comes back at the object's current transform on activation.
 /// @warning Contacts are looked for once per step, at the new positions: a body that moves
-/// further than the other's size in one 0.02 s step (50 units per second past a 1-unit box)
-/// can pass through it unseen.
+/// further in one 0.02 s step than the two boxes are wide together (60 units per second for
+/// a 0.2-unit bullet and a 1-unit target) can pass through unseen. There is no speed limit.
 /// @warning Subclasses overriding `onEnable` or `onDisable` must call these versions.
 class Rigidbody : public Behaviour {
 public:

@@ -485,3 +485,28 @@ TEST(PhysicsHierarchy, ChildCollidersRideWithTheirParentAndNeverTouchIt) {
     EXPECT_EQ(hits(*ship).seen, Names{"rock"});
     EXPECT_EQ(hits(*rock).seen, (Names{"beam", "ship"}));
 }
+
+TEST(PhysicsHierarchy, BeamsTurnedByCodeSweepTheirBox) {
+    // A station's beam: a long body-less box from its origin outwards, turned about the station.
+    World w(quiet());
+    GameObject *beam = nullptr, *ship = nullptr;
+    w.build([&] {
+        GameObject& station = make(w, {"station", {0, 0}});
+        beam = &make(w, {"beam", {0, 0}, Body::None, {6, 0.2f}}, &station);
+        beam->getComponent<BoxCollider>()->offset = {3, 0};
+        ship = &make(w, {"ship", {0, 4}, Body::Dynamic, {0.5f, 0.5f}});
+    });
+    for (float angle = 0; angle <= 80; angle += 10) {
+        beam->transform().setLocalRotation(angle);
+        steps(w, 1);
+    }
+    EXPECT_TRUE(hits(*ship).seen.empty()) << "at 80 degrees the beam passes beside the ship";
+    beam->transform().setLocalRotation(90);
+    steps(w, 1);
+    EXPECT_EQ(hits(*ship).seen, Names{"beam"});
+    beam->transform().setLocalRotation(180);
+    steps(w, 1);
+    beam->transform().gameObject().parent()->transform().setRotation(-90);  // the station turns
+    steps(w, 1);
+    EXPECT_EQ(hits(*ship).seen, (Names{"beam", "beam"})) << "the parent's turn carries the beam";
+}
