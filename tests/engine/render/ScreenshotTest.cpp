@@ -117,3 +117,26 @@ TEST(WindowRun, WithoutAVideoDeviceSaysSoAndFails) {
 }
 
 } // namespace
+
+namespace {
+
+// The binary, as a player's bug report would run it: the check scene, headless, a trace
+// and a screenshot.
+TEST(RenderCheckScene, HeadlessRunWritesTheScreenshotAndSeesTheFlyerLeave) {
+    rendertest::TempAssets out;
+    const auto shot = out.root() / "check.png";
+    const auto trace = out.root() / "trace.jsonl";
+    const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --seed 3 --scene RenderCheck --seconds 6" +
+                            " --size 640x360 --prefs " + (out.root() / "prefs.txt").string() + " --trace " +
+                            trace.string() + " --screenshot " + shot.string() + " --screenshot-at 0.5 > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Shot png(shot);
+    ASSERT_NE(png.surface, nullptr);
+    EXPECT_EQ(png.surface->w, 640);
+    EXPECT_EQ(png.surface->h, 360);
+    std::ifstream in(trace);
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("RenderCheck: flyer left the view"), std::string::npos);
+}
+
+} // namespace
