@@ -1,7 +1,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -17,10 +16,26 @@ namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 
-void reportScreenshot(World& world, const std::string& file, bool ok, const std::string& error) {
-    if (ok) world.log(fmt::format("Screenshot written to {}", file));
-    else std::fprintf(stderr, "starlance: cannot write the screenshot %s: %s\n", file.c_str(), error.c_str());
-}
+/// The --screenshot the run asked for, and whether it has been written.
+struct ScreenshotJob {
+    std::string file;
+    double at = 0.0;
+    bool taken = false;
+    std::string error;
+
+    bool wanted() const { return !file.empty() && !taken; }
+    void take(World& world, SDL_Renderer* renderer) {
+        taken = true;
+        std::string why;
+        if (writeScreenshot(renderer, file, why)) world.log(fmt::format("Screenshot written to {}", file));
+        else error = fmt::format("cannot write the screenshot {}: {}", file, why);
+    }
+    std::string failure() const {
+        if (!error.empty()) return error;
+        if (wanted()) return fmt::format("the run ended before the screenshot at {:.3f} s; none written", at);
+        return {};
+    }
+};
 
 /// No window, no audio device: a fixed frame time, as fast as the CPU allows. Visibility runs
 /// as in a window; nothing is drawn except the one frame a screenshot asks for, which goes
@@ -32,17 +47,15 @@ public:
         if (world_) ensureRendering(*world_).setTarget(nullptr);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
-        if (!file_.empty() && !shot_)
-            std::fprintf(stderr, "starlance: the run ended before the screenshot at %.3f s; none written\n", at_);
     }
 
     bool start(World& world, const RunOptions& options, std::string& error) override {
         world_ = &world;
         ensureRendering(world);
         world.setRendering(false);
-        file_ = options.screenshotFile;
-        at_ = options.screenshotAt;
-        if (file_.empty()) return true;
+        shot_.file = options.screenshotFile;
+        shot_.at = options.screenshotAt;
+        if (!shot_.wanted()) return true;
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) {
@@ -54,29 +67,27 @@ public:
     bool pumpEvents(World&) override { return true; }
     float nextFrameTime(World& world) override {
         // Draw only the frame the screenshot is taken of (the runner's test, one frame early).
-        if (renderer_ && !shot_ && world.time().unscaledTime() + dt_ + 1e-9 >= at_) {
+        if (renderer_ && shot_.wanted() && world.time().unscaledTime() + dt_ + 1e-9 >= shot_.at) {
             ensureRendering(world).setTarget(renderer_);
             world.setRendering(true);
         }
         return dt_;
     }
     void endFrame(World& world, const std::string& file, bool shoot) override {
-        if (!shoot || !renderer_ || shot_) return;
-        shot_ = true;
-        std::string error;
-        reportScreenshot(world, file, writeScreenshot(renderer_, file, error), error);
+        if (!shoot || !renderer_ || !shot_.wanted() || file != shot_.file) return;
+        shot_.take(world, renderer_);
         world.setRendering(false);
         ensureRendering(world).setTarget(nullptr);
     }
 
+    std::string failure() const override { return shot_.failure(); }
+
 private:
     float dt_;
     World* world_ = nullptr;
-    std::string file_;
-    double at_ = 0.0;
+    ScreenshotJob shot_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool shot_ = false;
 };
 
 /// A resizable landscape window with a vsynced renderer; real frame times, capped. While the
@@ -93,6 +104,8 @@ public:
 
     bool start(World& world, const RunOptions& options, std::string& error) override {
         world_ = &world;
+        shot_.file = options.screenshotFile;
+        shot_.at = options.screenshotAt;
         SDL_SetHint(SDL_HINT_APP_NAME, "Starlance");
         SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -146,12 +159,10 @@ public:
     }
 
     void endFrame(World& world, const std::string& file, bool shoot) override {
-        if (shoot) {
-            std::string error;
-            reportScreenshot(world, file, writeScreenshot(renderer_, file, error), error);
-        }
+        if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
     }
+    std::string failure() const override { return shot_.failure(); }
 
 private:
     void handle(const SDL_Event& e, World& world) {
@@ -174,6 +185,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SdlEvents events_;
+    ScreenshotJob shot_;
     Uint64 last_ = 0;
     bool videoUp_ = false;
     bool paused_ = false;

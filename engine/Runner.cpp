@@ -112,6 +112,10 @@ RunResult Runner::run() {
                 static_cast<unsigned long long>(world.time().frameCount()), world.time().time(), wall,
                 static_cast<unsigned long long>(seed), reason.c_str());
     std::fflush(stdout);
+    if (const std::string failed = platform->failure(); !failed.empty()) {
+        std::fprintf(stderr, "starlance: %s\n", failed.c_str());
+        return {1, reason};
+    }
     return {0, reason};
 }
 

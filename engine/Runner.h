@@ -49,6 +49,9 @@ public:
     virtual float nextFrameTime(World& world) = 0;
     /// Called after each frame; writes the screenshot when `shoot` is set.
     virtual void endFrame(World& world, const std::string& screenshotFile, bool shoot) = 0;
+    /// What the platform could not do that the run asked for (a screenshot not written), or "".
+    /// A run with such a failure exits with a non-zero code.
+    virtual std::string failure() const { return {}; }
 };
 
 /// Makes the platform for `options`: a window, or the headless stand-in. Defined by the

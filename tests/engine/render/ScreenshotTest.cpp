@@ -101,6 +101,22 @@ TEST_F(ScreenshotRun, WindowWritesTheSamePicture) {
     expectShotScene(Shot(o.screenshotFile), -4.0f + 1.0f / 60.0f);
 }
 
+TEST_F(ScreenshotRun, AScreenshotNotWrittenFailsTheRun) {
+    struct Case {
+        const char* file;
+        double at;
+    };
+    const std::string unwritable = (assets.root() / "no-such-folder" / "shot.png").string();
+    for (const Case& c : {Case{unwritable.c_str(), 0.0}, Case{nullptr, 5.0}}) {
+        RunOptions o = shotOptions(assets, true);
+        if (c.file) o.screenshotFile = c.file;
+        o.screenshotAt = c.at;
+        o.seconds = 1.0;
+        EXPECT_EQ(Runner(o).run().exitCode, 1) << o.screenshotFile << " at " << c.at;
+        EXPECT_FALSE(fs::exists(o.screenshotFile));
+    }
+}
+
 TEST(WindowRun, WithoutAVideoDeviceSaysSoAndFails) {
     const std::string cmd = std::string("SDL_VIDEODRIVER=no-such-driver ") + STARLANCE_BINARY +
                             " --seed 1 --prefs " + (fs::temp_directory_path() / "starlance-novideo-prefs.txt").string() + " --frames 1 2>&1";
