@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "scenes/PoolTemplates.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
@@ -92,6 +93,8 @@ struct GameFixture {
                 gm->boomImage.push_back(&world.createObject("BoomIcon").addComponent<engine::Image>());
             }
             gm->boomButtonSet = &world.createObject("BoomButton");
+            gm->scoreText = &world.createObject("ScoreText").addComponent<engine::Text>();
+            gm->stageText = &world.createObject("StageText").addComponent<engine::Text>();
             auto& station = world.createObject("Station");
             station.addComponent<engine::Rigidbody>();
             auto& center = world.createObject("Center", &station);

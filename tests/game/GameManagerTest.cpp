@@ -174,6 +174,12 @@ TEST(GameManager, ScoreAndStageTextsUseGroupedWholeNumbers) {
     GameFixture f;
     f.gm->AddScore(99.6f);
     EXPECT_EQ(f.gm->coin, 99.6f);
+    EXPECT_EQ(f.gm->scoreText->text(), "100");
+    f.gm->AddScore(1234.0f);
+    EXPECT_EQ(f.gm->scoreText->text(), "1,334");
+    f.gm->stage = 998;
+    f.gm->StageUpdate();
+    EXPECT_EQ(f.gm->stageText->text(), "STAGE 999");
     f.gm->CheckEnergy(-2);
     EXPECT_EQ(f.gm->energy, 0.0f);
     f.gm->CheckEnergy(2);
