@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/World.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -97,7 +98,8 @@ void BM_UiDrawCachedHud(benchmark::State& state) {
     Target t;
     {
         Hud hud;
-        for (auto _ : state) hud.ui->draw(t.renderer);
+        ensureRendering(hud.world).setTarget(t.renderer);
+        for (auto _ : state) hud.ui->draw();
         state.counters["glyph_renders"] = static_cast<double>(hud.ui->glyphRenders());
     }
 }
@@ -107,12 +109,13 @@ void BM_UiDrawScoreChangingEveryFrame(benchmark::State& state) {
     Target t;
     {
         Hud hud;
+        ensureRendering(hud.world).setTarget(t.renderer);
         std::string s;
         int n = 0;
         for (auto _ : state) {
             s = std::to_string(++n);
             hud.score->setText(s);
-            hud.ui->draw(t.renderer);
+            hud.ui->draw();
         }
     }
 }

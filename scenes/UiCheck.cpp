@@ -5,6 +5,9 @@
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -66,23 +69,24 @@ Text& label(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, V
 }
 
 Button& button(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, Vec2 size, const char* op,
-               const char* caption, Color c) {
+               const char* caption, Color c, const char* sprite = "button") {
     GameObject& o = element(w, name, parent, at, pos, size);
-    o.addComponent<Image>().color = c;
+    Image& face = o.addComponent<Image>();
+    face.setSprite(sprite);
+    face.color = c;
     Button& b = o.addComponent<Button>();
     b.operation = op;
     label(w, "Label", o, {0.5f, 0.5f}, {0, 0}, size, caption, 28).bold = false;
     return b;
 }
 
-Toggle& toggle(World& w, const char* name, GameObject& parent, Vec2 pos, const char* op, const char* caption,
-               ToggleGroup& group, UiCheckHud& hud) {
+Toggle& toggle(World& w, const char* name, GameObject& parent, Vec2 pos, const char* op, ToggleGroup& group,
+               UiCheckHud& hud) {
     GameObject& o = element(w, name, parent, {0.5f, 0.5f}, pos, {160, 60});
-    o.addComponent<Image>().color = {0.25f, 0.25f, 0.35f, 1};
-    GameObject& mark = element(w, "Checkmark", o, {0.5f, 0.5f}, {0, 0}, {150, 50});
+    o.addComponent<Image>().setSprite("toggle_off");
+    GameObject& mark = element(w, "Checkmark", o, {0.5f, 0.5f}, {0, 0}, {160, 60});
     Image& check = mark.addComponent<Image>();
-    check.color = {0.3f, 0.8f, 0.4f, 1};
-    label(w, "Label", o, {0.5f, 0.5f}, {0, 0}, {160, 60}, caption, 28);
+    check.setSprite("toggle_on");
     Toggle& t = o.addComponent<Toggle>();
     t.operation = op;
     t.graphic = &check;
@@ -92,6 +96,15 @@ Toggle& toggle(World& w, const char* name, GameObject& parent, Vec2 pos, const c
 }
 
 void build(World& w) {
+    // Sprites underneath, to see the UI drawn over them.
+    GameObject& cam = w.createObject("Main Camera");
+    cam.transform().setPosition({0, 0, -10});
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>().background = {0.02f, 0.02f, 0.08f, 1};
+    GameObject& ship = w.createObject("Player");
+    ship.transform().setPosition({-4, 0, 0});
+    ship.addComponent<SpriteRenderer>().setSprite("player");
+
     GameObject& canvas = w.createObject("Canvas");
     canvas.addComponent<Canvas>();
     UiCheckHud& hud = canvas.addComponent<UiCheckHud>();
@@ -106,21 +119,29 @@ void build(World& w) {
     hud.gauge = &gauge;
     for (int i = 0; i < 3; ++i) {
         Image& icon = element(w, "boomImage", canvas, {0, 0}, {20.0f + 60 * i, 20}, {50, 50}).addComponent<Image>();
-        icon.color = {1, 0.6f, 0.2f, 1};
+        icon.setSprite("icon_bomb");
         hud.bombIcons[i] = &icon;
     }
-    button(w, "BoomButton", canvas, {1, 0}, {-20, 20}, {140, 140}, "BoomTriggerButton", "BOMB", {0.8f, 0.2f, 0.2f, 0.8f})
+    button(w, "BoomButton", canvas, {1, 0}, {-20, 20}, {140, 140}, "BoomTriggerButton", "", {1, 1, 1, 0.9f},
+           "button_bomb")
         .onClick = [&hud] { hud.bomb(); };
-    button(w, "PauseButton", canvas, {0.5f, 1}, {0, -20}, {120, 60}, "MenuActive", "II", {0.3f, 0.3f, 0.4f, 0.8f})
+    button(w, "PauseButton", canvas, {0.5f, 1}, {0, -20}, {80, 80}, "MenuActive", "", {1, 1, 1, 0.9f},
+           "button_pause")
         .onClick = [&hud] { hud.menu(!hud.menuSet->activeSelf()); };
 
+    // The stage banner fades in, holds, and fades out, driven by an animator on its alpha.
     Text& banner = label(w, "StageAnim", canvas, {0.5f, 0.5f}, {0, 60}, {800, 300}, "STAGE 1\nSTART", 96);
-    banner.color = {1, 0.9f, 0.3f, 1};
+    banner.color = {1, 0.9f, 0.3f, 0};
+    Animator& fade = banner.gameObject().addComponent<Animator>();
+    fade.addClip({"On", {{0, 0.0f, 1.5f, {}}, {0.4f, 1.0f, 1.0f, {}}, {2.0f, 1.0f, {}, {}}, {2.5f, 0.0f, {}, {}}}});
+    fade.setTrigger("On");
 
     // The pause menu: a backdrop that swallows touches, a continue button, a settings pair.
     GameObject& menu = element(w, "menuSet", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0});
     menu.getComponent<UiRect>()->stretch = true;
     menu.addComponent<Image>().color = {0, 0, 0, 0.6f};
+    Image& panel = element(w, "Panel", menu, {0.5f, 0.5f}, {0, -20}, {460, 320}).addComponent<Image>();
+    panel.setSprite("panel");
     hud.menuSet = &menu;
     button(w, "ContinueButton", menu, {0.5f, 0.5f}, {0, -120}, {300, 70}, "GameContinue", "CONTINUE",
            {0.2f, 0.5f, 0.3f, 1})
@@ -129,8 +150,9 @@ void build(World& w) {
         hud.menu(false);
     };
     ToggleGroup& bgm = menu.addComponent<ToggleGroup>();
-    toggle(w, "ToggleBGMOn", menu, {-90, 40}, "DoBGMOn", "MUSIC ON", bgm, hud);
-    toggle(w, "ToggleBGMOff", menu, {90, 40}, "DoBGMOff", "OFF", bgm, hud).setIsOn(false);
+    label(w, "MusicLabel", menu, {0.5f, 0.5f}, {0, 100}, {300, 50}, "MUSIC", 32);
+    toggle(w, "ToggleBGMOn", menu, {-90, 40}, "DoBGMOn", bgm, hud).setIsOn(true);
+    toggle(w, "ToggleBGMOff", menu, {90, 40}, "DoBGMOff", bgm, hud).setIsOn(false);
     menu.setActive(false);
 }
 

@@ -40,6 +40,7 @@ void RenderModule::setTarget(SDL_Renderer* renderer) {
     if (renderer == target_) return;
     sprites_.releaseTextures();
     target_ = renderer;
+    ++targetGeneration_;
 }
 
 Vec2 RenderModule::outputSize() const {

@@ -37,6 +37,9 @@ public:
     /// @warning Call `setTarget(nullptr)` before destroying it: the sprite textures go with it.
     void setTarget(SDL_Renderer* renderer);
     SDL_Renderer* sdl() const { return target_; }
+    /// Changes with every `setTarget`: what was made for an older target must not be used
+    /// (or freed) again, even if a new renderer happens to have the same address.
+    std::uint64_t targetGeneration() const { return targetGeneration_; }
     /// Size of the drawing target in pixels (may differ from the logical screen on high-DPI
     /// displays); the logical screen size while headless.
     Vec2 outputSize() const;
@@ -77,6 +80,7 @@ private:
     World& world_;
     Sprites sprites_;
     SDL_Renderer* target_ = nullptr;
+    std::uint64_t targetGeneration_ = 0;
     std::vector<SpriteRenderer*> renderers_;
     std::vector<Camera*> cameras_;  ///< in the order they became active
     std::vector<SpriteRenderer*> leaving_;

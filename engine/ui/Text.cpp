@@ -3,14 +3,23 @@
 #include <SDL.h>
 
 #include "engine/World.h"
+#include "engine/render/RenderModule.h"
 
 namespace engine {
 
-Text::~Text() { releaseTexture(); }
+void Text::onDestroy() { releaseTexture(); }
 
 void Text::releaseTexture() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    // Only the renderer drawing now is known to be alive; one that went away took its
+    // textures with it.
+    const RenderModule* rm = world().module<RenderModule>();
+    if (texture_ && rm && rm->sdl() && rm->targetGeneration() == textureFor_) SDL_DestroyTexture(texture_);
+    forgetTexture();
+}
+
+void Text::forgetTexture() {
     texture_ = nullptr;
+    textureFor_ = 0;
     renderedVersion_ = ~std::uint64_t{0};
 }
 

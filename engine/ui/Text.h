@@ -31,11 +31,12 @@ public:
     bool bold = true;
 
     Text() { raycastTarget = false; }
-    ~Text() override;
 
     /// Sets the string (UTF-8); a change is traced.
     void setText(std::string_view text);
     const std::string& text() const { return text_; }
+
+    void onDestroy() override;
 
 private:
     friend class UiSystem;
@@ -43,12 +44,14 @@ private:
     std::uint64_t version_ = 0;  ///< bumps on every change of `text_`
     // The rendered glyphs and what they were rendered for.
     SDL_Texture* texture_ = nullptr;
+    std::uint64_t textureFor_ = 0;  ///< the render target generation it was made for
     int textureW_ = 0, textureH_ = 0;
     std::uint64_t renderedVersion_ = ~std::uint64_t{0};
     int renderedPx_ = 0, renderedWrap_ = 0;
     bool renderedBold_ = false;
     Align renderedAlign_ = Align::Center;
     void releaseTexture();
+    void forgetTexture();
 };
 
 } // namespace engine

@@ -33,10 +33,7 @@ void Toggle::press() {
 void Toggle::setGroup(ToggleGroup* group) {
     if (ToggleGroup* old = group_.get()) old->remove(*this);
     group_.reset(group);
-    if (group) {
-        group->add(*this);
-        if (isOn_) group->notifyOn(*this);
-    }
+    if (group) group->add(*this);
 }
 
 void Toggle::onCreate() { apply(isOn_); }

@@ -25,7 +25,8 @@ public:
     /// Sets the state from code: no action runs. In a group, turning on turns the others off.
     void setIsOn(bool on);
 
-    /// Joins `group` (nullptr leaves any group).
+    /// Joins `group` (nullptr leaves any group). Joining changes no state: set the states
+    /// after the group is complete.
     void setGroup(ToggleGroup* group);
     ToggleGroup* group() const { return group_.get(); }
 

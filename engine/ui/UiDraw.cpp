@@ -1,13 +1,12 @@
 // Drawing of the UI: sprites and rectangles for images, cached glyph textures for texts.
-#include <cctype>
 #include <cmath>
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fmt/format.h>
 
 #include "engine/World.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -18,79 +17,45 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
-bool safeSpriteName(std::string_view name) {
-    if (name.empty()) return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return false;
-    return true;
-}
+UiBox toOutput(const UiBox& b, Vec2 k) { return {b.x * k.x, b.y * k.y, b.w * k.x, b.h * k.y}; }
 
 } // namespace
 
 UiSystem::~UiSystem() {
     for (FontSlot& f : fonts_) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
-    for (SpriteSlot& s : sprites_)
-        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
-SDL_Renderer* UiSystem::currentTarget() { return target_; }
+void UiSystem::render(World&) { draw(); }
 
-void UiSystem::render(World&) {
-    if (SDL_Renderer* r = currentTarget()) draw(r);
-}
-
-void UiSystem::draw(SDL_Renderer* r) {
+void UiSystem::draw() {
+    RenderModule* rm = world_.module<RenderModule>();
+    SDL_Renderer* r = rm ? rm->sdl() : nullptr;
+    if (!r) return;
+    // Layout is in logical screen pixels; a high-DPI output has more of them.
+    const Vec2 k = rm->outputScale();
     visit([&](GameObject& o, const UiBox& box, float canvasScale, Vec2 scale) {
         for (const auto& b : o.behaviours()) {
-            if (auto* image = dynamic_cast<Image*>(b.get())) drawImage(r, *image, box);
-            else if (auto* text = dynamic_cast<Text*>(b.get())) drawText(r, *text, box, canvasScale, scale);
+            if (auto* image = dynamic_cast<Image*>(b.get())) drawImage(*rm, *image, toOutput(box, k));
+            else if (auto* text = dynamic_cast<Text*>(b.get()))
+                drawText(r, rm->targetGeneration(), *text, toOutput(box, k), canvasScale * k.y, scale);
         }
     });
 }
 
-SDL_Texture* UiSystem::spriteTexture(SDL_Renderer* r, Image& image, int& w, int& h) {
-    if (image.spriteName_.empty()) return nullptr;
-    if (image.spriteSlot_ < 0) {
-        for (std::size_t i = 0; i < sprites_.size() && image.spriteSlot_ < 0; ++i)
-            if (sprites_[i].name == image.spriteName_) image.spriteSlot_ = static_cast<int>(i);
-        if (image.spriteSlot_ < 0) {
-            SpriteSlot slot{image.spriteName_, nullptr, 0, 0};
-            SDL_Surface* surface = nullptr;
-            if (safeSpriteName(slot.name))
-                surface = IMG_Load(world_.resources().path("sprites/" + slot.name + ".png").c_str());
-            if (!surface) {
-                world_.log(fmt::format("UI: sprite \"{}\" cannot be loaded; drawing a placeholder", slot.name));
-                surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
-                if (surface) SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 0, 255, 255));
-            }
-            if (surface) {
-                slot.texture = SDL_CreateTextureFromSurface(r, surface);
-                slot.w = surface->w;
-                slot.h = surface->h;
-                SDL_FreeSurface(surface);
-            }
-            image.spriteSlot_ = static_cast<int>(sprites_.size());
-            sprites_.push_back(std::move(slot));
-        }
-    }
-    const SpriteSlot& s = sprites_[static_cast<std::size_t>(image.spriteSlot_)];
-    w = s.w;
-    h = s.h;
-    return s.texture;
-}
-
-void UiSystem::drawImage(SDL_Renderer* r, Image& image, const UiBox& box) {
+void UiSystem::drawImage(RenderModule& rm, Image& image, const UiBox& box) {
     const float fill = image.fill();
     if (!image.visible() || fill <= 0.0f || box.w <= 0 || box.h <= 0) return;
+    SDL_Renderer* r = rm.sdl();
     const Color c = image.color;
     const SDL_FRect dst{box.x, box.y, box.w * fill, box.h};
-    int tw = 0, th = 0;
-    if (SDL_Texture* tex = spriteTexture(r, image, tw, th)) {
+    if (SDL_Texture* tex = image.sprite ? rm.texture(*image.sprite) : nullptr) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, channel(c.r), channel(c.g), channel(c.b));
         SDL_SetTextureAlphaMod(tex, channel(c.a));
         // Cut the picture at the fill line instead of squeezing it.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * fill))), th};
         SDL_RenderCopyF(r, tex, &src, &dst);
         return;
@@ -124,13 +89,15 @@ TTF_Font* UiSystem::font(bool bold, int px) {
     return f;
 }
 
-void UiSystem::drawText(SDL_Renderer* r, Text& text, const UiBox& box, float canvasScale, Vec2 scale) {
+void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, const UiBox& box, float canvasScale,
+                        Vec2 scale) {
     if (!text.visible() || text.text_.empty()) return;
     // Glyphs are rendered at the canvas's scale; animated scale stretches the texture, so a
     // pulsing banner does not re-render every frame.
     const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvasScale)), 1, 512);
     const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
     const int wrap = std::max(0, static_cast<int>(box.w / sx));
+    if (text.texture_ && text.textureFor_ != generation) text.forgetTexture();  // its renderer has gone
     if (text.renderedVersion_ != text.version_ || text.renderedPx_ != px || text.renderedWrap_ != wrap ||
         text.renderedBold_ != text.bold || text.renderedAlign_ != text.align) {
         text.releaseTexture();
@@ -153,6 +120,7 @@ void UiSystem::drawText(SDL_Renderer* r, Text& text, const UiBox& box, float can
             return;
         }
         text.texture_ = SDL_CreateTextureFromSurface(r, s);
+        text.textureFor_ = generation;
         text.textureW_ = s->w;
         text.textureH_ = s->h;
         SDL_FreeSurface(s);

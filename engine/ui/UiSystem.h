@@ -14,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -22,6 +21,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Image;
+class RenderModule;
 class Selectable;
 class Text;
 class World;
@@ -65,12 +65,11 @@ public:
     /// Lays out every canvas for the current screen, updating `UiRect::screenRect`.
     /// Hit tests and drawing lay out as they go; this is for code that reads rectangles.
     void layout();
-    /// Draws every canvas onto `renderer` (the render step does this by itself).
-    void draw(SDL_Renderer* renderer);
+    /// Draws every canvas onto the render module's target, if it has one (the render step
+    /// does this by itself).
+    void draw();
     /// How many times glyphs have been rendered into a texture (a measure of the text cache).
     std::uint64_t glyphRenders() const { return glyphRenders_; }
-    /// Draws onto `renderer` from now on instead of the render module's (tools, tests).
-    void setTarget(SDL_Renderer* renderer) { target_ = renderer; }
 
     /// Canvases register themselves while active.
     void addCanvas(Canvas& canvas);
@@ -92,17 +91,15 @@ private:
     void visitNode(GameObject& o, const UiBox& parent, float canvasScale, Vec2 scale, const Visitor& v);
     void sortCanvases();
     bool isNested(const Canvas& c) const;
-    SDL_Renderer* currentTarget();
-    void drawImage(SDL_Renderer* r, Image& image, const UiBox& box);
-    void drawText(SDL_Renderer* r, Text& text, const UiBox& box, float canvasScale, Vec2 scale);
+    void drawImage(RenderModule& rm, Image& image, const UiBox& box);
+    void drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, const UiBox& box, float canvasScale,
+                  Vec2 scale);
     TTF_Font* font(bool bold, int px);
-    SDL_Texture* spriteTexture(SDL_Renderer* r, Image& image, int& w, int& h);
 
     World& world_;
     std::vector<Canvas*> canvases_;
     std::array<std::int64_t, 10> captured_{};  ///< fingers that went down on the UI
     int capturedCount_ = 0;
-    SDL_Renderer* target_ = nullptr;
 
     struct FontSlot {
         bool bold;
@@ -113,17 +110,11 @@ private:
     std::uint64_t glyphRenders_ = 0;
     bool ttfReady_ = false;
     bool ttfFailed_ = false;
-    struct SpriteSlot {
-        std::string name;
-        SDL_Texture* texture;
-        int w, h;
-    };
-    std::vector<SpriteSlot> sprites_;
 };
 
 /// The world's UiSystem, added when missing.
-/// @warning Add the render module first: modules draw in the order they were added, and the
-/// UI must come after the sprites.
+/// @warning Add the render module first (`ensureRendering`): modules draw in the order they
+/// were added, and the UI must come after the sprites. The platform does so at start-up.
 UiSystem& ensureUi(World& world);
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include "UiTestSupport.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
 
 namespace {
 
@@ -14,18 +16,18 @@ struct Drawn : UiWorld {
         world.input().setScreenSize({320, 180});  // canvas scale 0.25
         surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
+        ensureRendering(world).setTarget(renderer);
     }
     ~Drawn() {
-        // Texts own textures of this renderer: free the objects first.
-        for (GameObject* c : std::vector<GameObject*>(canvasObject->children())) world.destroy(*c);
-        frame();
+        // As the platform does: the target goes before its renderer, and texts let go of it.
+        ensureRendering(world).setTarget(nullptr);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
     void draw() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
-        ui->draw(renderer);
+        ui->draw();
     }
     SDL_Color pixel(int x, int y) const {
         Uint8 r, g, b, a;
@@ -71,12 +73,31 @@ TEST(UiDraw, MissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
     img.setSprite("no_such_sprite");
     d.draw();
     d.draw();
-    EXPECT_EQ(d.logs, std::vector<std::string>{"UI: sprite \"no_such_sprite\" cannot be loaded; drawing a placeholder"});
+    EXPECT_EQ(d.logs.size(), 1u);
     const SDL_Color c = d.pixel(160, 90);
     EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{255, 0, 255}));
     img.setSprite("../../etc/passwd");  // never a path
     d.draw();
     EXPECT_EQ(d.logs.size(), 2u);
+    EXPECT_TRUE(img.sprite->placeholder);
+}
+
+TEST(UiDraw, SpriteTakesTheRectangleAndNativeSizeTakesItsPixels) {
+    Drawn d;
+    GameObject& o = d.element("Life", {0, 0}, {0, 0}, {10, 10});
+    o.getComponent<UiRect>()->pivot = {0, 0};
+    Image& img = o.addComponent<Image>();
+    img.setSprite("white");
+    ASSERT_NE(img.sprite, nullptr);
+    ASSERT_FALSE(img.sprite->placeholder) << (d.logs.empty() ? "" : d.logs[0]);
+    img.setNativeSize();
+    EXPECT_EQ(o.getComponent<UiRect>()->size, (Vec2{float(img.sprite->widthPx), float(img.sprite->heightPx)}));
+    o.getComponent<UiRect>()->size = {400, 200};  // 100×50 on this screen
+    img.color = {0, 1, 0, 1};
+    d.draw();
+    EXPECT_EQ(d.pixel(50, 150).g, 255);
+    EXPECT_EQ(d.pixel(50, 120).g, 0);
+    EXPECT_TRUE(d.logs.empty());
 }
 
 TEST(UiDraw, TextRendersOncePerChangeAndKeepsItsLines) {
@@ -105,6 +126,23 @@ TEST(UiDraw, TextRendersOncePerChangeAndKeepsItsLines) {
     d.draw();
     EXPECT_EQ(d.litPixels(), 0);
     EXPECT_TRUE(d.logs.empty());
+}
+
+TEST(UiDraw, TextsOutliveTheRendererTheyWereDrawnWith) {
+    Drawn d;
+    Text& t = d.element("Score", {0.5f, 0.5f}, {0, 0}, {1000, 400}).addComponent<Text>();
+    t.setText("12,345");
+    d.draw();
+    // The screenshot's renderer goes away; a later one draws the text anew.
+    ensureRendering(d.world).setTarget(nullptr);
+    SDL_DestroyRenderer(d.renderer);
+    d.renderer = SDL_CreateSoftwareRenderer(d.surface);
+    ensureRendering(d.world).setTarget(d.renderer);
+    d.draw();
+    EXPECT_GT(d.litPixels(), 20);
+    EXPECT_EQ(d.ui->glyphRenders(), 2u);
+    d.world.destroy(t.gameObject());
+    d.frame();
 }
 
 } // namespace
