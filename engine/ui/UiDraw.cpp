@@ -124,6 +124,8 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
         text.textureW_ = s->w;
         text.textureH_ = s->h;
         SDL_FreeSurface(s);
+        if (!text.texture_)
+            world_.log(fmt::format("UI: text of \"{}\" cannot be drawn: {}", text.gameObject().name(), SDL_GetError()));
     }
     if (!text.texture_) return;
     const float w = static_cast<float>(text.textureW_) * sx, h = static_cast<float>(text.textureH_) * sy;
