@@ -4,15 +4,14 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
-#include "engine/render/AlphaTarget.h"
 
 namespace engine {
 
 /// Base of the UI's drawables (`Text`, `Image`). Drawn inside its object's `UiRect`, after
 /// every sprite of the frame, in hierarchy order under its `Canvas`.
-/// Animator clips drive `color.a` (through `AlphaTarget`), so fades and banners work on UI
-/// exactly as on sprites.
-class Graphic : public Behaviour, public AlphaTarget {
+/// Animator clips drive `color.a` of the first Graphic on their object, so fades and banners
+/// work on UI exactly as on sprites.
+class Graphic : public Behaviour {
 public:
     /// Tint and opacity; straight alpha. Alpha 0 draws nothing and catches no touch.
     Color color{1, 1, 1, 1};
@@ -27,9 +26,6 @@ public:
     void setShown(bool on) { shown_ = on; }
     /// Drawn at all this frame: enabled, shown and not fully transparent.
     bool visible() const { return enabled() && shown_ && color.a > 0.0f; }
-
-    float alpha() const override { return color.a; }
-    void setAlpha(float a) override { color.a = a; }
 
 private:
     bool shown_ = true;
