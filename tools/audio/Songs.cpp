@@ -144,7 +144,7 @@ Song actionSong() {
         {.voice = Voice::Lead, .volume = 0.42f, .pan = 0.1f, .delaySend = 0.3f, .patterns = melodyA + melodyB,
          .order = Order{}.rest(8).range(0, 16).rest(8).range(0, 16).bars},
         {.voice = Voice::Bell, .volume = 0.25f, .pan = 0.4f, .delaySend = 0.4f, .patterns = melodyA,
-         .order = Order{}.rest(24).range(0, 8).rest(8).range(0, 8).bars},
+         .order = Order{}.rest(24).range(0, 8).rest(16).bars},
         {.voice = Voice::Kick, .volume = 0.7f, .patterns = {"X - - - X - - - X - - - X - - -", "X - - - - - - - X - - - - - x x"},
          .order = Order{}.play({0}, 24).rest(4).play({1}, 4).play({0}, 16).bars},
         {.voice = Voice::Snare, .volume = 0.5f, .patterns = {"- - - - X - - - - - - - X - - -", "- - - - X - - - - - - - X - X x"},
