@@ -64,7 +64,7 @@ void Animator::setTrigger(std::string_view trigger) {
         return;
     }
     lastTrigger_ = std::string(trigger);
-    world().trace().event("anim", {{"obj", gameObject().name()}, {"trigger", trigger}});
+    world().trace().event("anim", {{"obj", World::traceName(gameObject())}, {"trigger", trigger}});
     current_ = found;
     playing_ = durations_[static_cast<std::size_t>(found)] > 0.0f ? found : -1;
     time_ = 0.0f;
