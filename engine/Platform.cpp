@@ -15,6 +15,7 @@ namespace engine {
 namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
+constexpr double kFallbackFrame = 1.0 / 60.0;
 
 /// The --screenshot the run asked for, and whether it has been written.
 struct ScreenshotJob {
@@ -133,6 +134,8 @@ public:
             error = fmt::format("no renderer for the window ({})", SDL_GetError());
             return false;
         }
+        SDL_RendererInfo info{};
+        vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0) world.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
@@ -161,6 +164,13 @@ public:
     void endFrame(World& world, const std::string& file, bool shoot) override {
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
+        // Without vsync (a software fallback) keep to about 60 frames a second instead of
+        // spinning a core.
+        if (!vsync_ && last_ != 0) {
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));
+        }
     }
     std::string failure() const override { return shot_.failure(); }
 
@@ -188,6 +198,7 @@ private:
     ScreenshotJob shot_;
     Uint64 last_ = 0;
     bool videoUp_ = false;
+    bool vsync_ = false;
     bool paused_ = false;
     bool quit_ = false;
 };
