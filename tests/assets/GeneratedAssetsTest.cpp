@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -87,6 +89,31 @@ TEST(GeneratedAssets, SpritesHaveTheWorldSizesTheScenesExpect) {
         const auto& s = index[w.name];
         EXPECT_NEAR(s.w / s.ppu, w.w, w.tolerance) << w.name;
         EXPECT_NEAR(s.h / s.ppu, w.h, w.tolerance) << w.name;
+    }
+}
+
+// Mean per-pixel difference of two columns of an RGBA surface.
+double columnDifference(SDL_Surface* s, int a, int b) {
+    const auto* px = static_cast<const Uint8*>(s->pixels);
+    double sum = 0;
+    for (int y = 0; y < s->h; ++y)
+        for (int c = 0; c < 4; ++c) sum += std::abs(px[y * s->pitch + 4 * a + c] - px[y * s->pitch + 4 * b + c]);
+    return sum / s->h;
+}
+
+TEST(GeneratedAssets, BackgroundLayersJoinThemselvesSeamlessly) {
+    for (const char* name : {"bg_space0", "bg_space1", "bg_stars0", "bg_stars1", "bg_stars2"}) {
+        SCOPED_TRACE(name);
+        SDL_Surface* loaded = IMG_Load((kAssets + "/sprites/" + name + ".png").c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(s, nullptr);
+        // The right edge runs into the left edge no more abruptly than neighbouring columns do.
+        const double seam = columnDifference(s, s->w - 1, 0);
+        const double inside = std::max(columnDifference(s, 0, 1), columnDifference(s, s->w - 2, s->w - 1));
+        EXPECT_LE(seam, 2.0 * inside + 1.0);
+        SDL_FreeSurface(s);
     }
 }
 
