@@ -12,9 +12,10 @@ using namespace uitest;
 
 // Draws the UI onto a small software surface, as the headless screenshot does.
 struct Drawn : UiWorld {
-    Drawn() {
-        world.input().setScreenSize({320, 180});  // canvas scale 0.25
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_RGBA32);
+    /// A logical screen of 320×180 (canvas scale 0.25) drawn on `outputScale` times the pixels.
+    explicit Drawn(int outputScale = 1) {
+        world.input().setScreenSize({320, 180});
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 320 * outputScale, 180 * outputScale, 32, SDL_PIXELFORMAT_RGBA32);
         renderer = SDL_CreateSoftwareRenderer(surface);
         ensureRendering(world).setTarget(renderer);
     }
@@ -65,6 +66,18 @@ TEST(UiDraw, ImageFillCutsFromTheLeft) {
     img.color.a = 0;  // faded out
     d.draw();
     EXPECT_EQ(d.pixel(10, 90).r, 0);
+}
+
+TEST(UiDraw, AHighDensityOutputGetsTheSameLayoutInMorePixels) {
+    Drawn d(2);
+    GameObject& o = d.element("Corner", {1, 0}, {0, 0}, {200, 100});  // 50×25 logical, bottom-right
+    o.addComponent<Image>().color = {1, 0, 0, 1};
+    d.draw();
+    EXPECT_EQ(d.pixel(639, 359).r, 255);
+    EXPECT_EQ(d.pixel(541, 311).r, 255);
+    EXPECT_EQ(d.pixel(538, 359).r, 0);
+    EXPECT_EQ(d.pixel(639, 308).r, 0);
+    EXPECT_EQ(o.getComponent<UiRect>()->screenRect(), (UiBox{270, 155, 50, 25}));  // touches stay logical
 }
 
 TEST(UiDraw, MissingSpriteIsLoggedOnceAndDrawnAsAPlaceholder) {
