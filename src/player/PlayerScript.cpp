@@ -1,21 +1,297 @@
 #include "src/player/PlayerScript.h"
 
+#include <cstdio>
+
+#include "engine/Vibration.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "src/game/GameManager.h"
+#include "src/pools/ObjectManager.h"
+#include "src/projectiles/CoinScript.h"
+#include "src/projectiles/Launch.h"
+#include "src/projectiles/ShotScript.h"
+#include "src/shared/GlobalData.h"
+#include "src/shared/SoundManager.h"
+
+namespace {
+void playSound(std::string_view name) {
+    if (SoundManager::instance) SoundManager::instance->PlaySound(name);
+}
+
+void logVector(engine::World& world, engine::Vec3 v) {
+    char line[64];
+    std::snprintf(line, sizeof line, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    world.log(line);
+}
+
+// `value` limited to [a, b]; `a` wins should the range be empty.
+float limit(float value, float a, float b) {
+    if (value < a) return a;
+    if (value > b) return b;
+    return value;
+}
+} // namespace
+
+// --- state, movement and input ---------------------------------------------------------
+
 void PlayerScript::onCreate() {
     min = {-8.0f, -3.5f, 0.0f};
     max = {8.0f, 3.5f, 0.0f};
+    logVector(world(), min);
+    logVector(world(), max);
+    if (auto* box = gameObject().getComponent<engine::BoxCollider>()) colSize = box->size;
+    chrSize = colSize * 0.5f;
+    spriteRanderer = playerSpriteRenderer = gameObject().getComponent<engine::SpriteRenderer>();
+    engine::Vibration::initialize(world());
 }
-void PlayerScript::onEnable() {}
-void PlayerScript::update() {}
-void PlayerScript::onTriggerEnter(engine::Collider&) {}
-void PlayerScript::Unbeatable() {}
-void PlayerScript::MoveMobile() {}
-engine::Vec3 PlayerScript::GetInputPosition(engine::Vec3 position) { return position; }
-engine::Vec3 PlayerScript::CheckPlayerBoundary(float x, float y) { return {x, y, 0.0f}; }
-void PlayerScript::PlayerShot() {}
-void PlayerScript::PlayerNormalShot() {}
-void PlayerScript::PlayerThreeShot() {}
-void PlayerScript::PlayerDestroy() {}
-void PlayerScript::PlayerDamageEffectOn() {}
-void PlayerScript::PlayerDamageEffectOff() {}
-void PlayerScript::OnVibrate() {}
-void PlayerScript::Boom() {}
+
+void PlayerScript::onEnable() {
+    boomCount = 3;
+    if (manager) manager->UpdateBoomIcon(3);
+    SetHull(kFullHull);
+    Unbeatable();
+    invoke<&PlayerScript::Unbeatable>("Unbeatable", 3.0f);
+}
+
+void PlayerScript::Unbeatable() {
+    const bool was = isRespawnTime;
+    isRespawnTime = !isRespawnTime;
+    if (spriteRanderer) spriteRanderer->color = {1, 1, 1, was ? 1.0f : 0.5f};
+}
+
+void PlayerScript::update() {
+    MoveMobile();
+    PlayerShot();
+}
+
+void PlayerScript::MoveMobile() {
+    const engine::Input& input = world().input();
+    if (isStageFinish || input.touchCount() == 0) return;
+    moveDir = {};
+    const engine::Touch& touch = input.touch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+        inputFirstPosition = GetInputPosition({touch.position.x, touch.position.y, 0.0f});
+        return;
+    }
+    if (touch.phase != engine::TouchPhase::Moved) return;
+    inputPosition = GetInputPosition({touch.position.x, touch.position.y, 0.0f});
+    moveDir = inputPosition - inputFirstPosition;
+    inputFirstPosition = inputPosition;
+    transform().translate(moveDir);
+    const engine::Vec3 p = transform().position();
+    transform().setPosition(CheckPlayerBoundary(p.x, p.y));
+}
+
+engine::Vec3 PlayerScript::GetInputPosition(engine::Vec3 position) {
+    engine::Camera* camera = engine::Camera::main(world());
+    if (!camera) return position;
+    const float cz = camera->transform().position().z;
+    return camera->screenToWorldPoint({position.x, position.y, position.z - cz});
+}
+
+engine::Vec3 PlayerScript::CheckPlayerBoundary(float x, float y) {
+    const float hx = chrSize.x, hy = chrSize.y;
+    return {limit(x, min.x + hx, max.x - hx - 0.1f), limit(y, min.y + hy - 0.7f, max.y - hy + 0.7f), 0.0f};
+}
+
+// --- weapons ----------------------------------------------------------------------------
+
+void PlayerScript::PlayerShot() {
+    if (isStageFinish) return;
+    GameManager* gm = GameManager::instance;
+    const float dt = world().time().deltaTime();
+    if (gm && gm->flagLaserBlueTime) return;
+    if (gm && gm->flagLaserRedTime) {
+        // The red beam blinks: 0.4 s on, 0.2 s off.
+        gm->laserRedDelay += dt;
+        if (gm->toggleDelay && gm->laserRedDelay > 0.4f) {
+            gm->laserRedDelay = 0;
+            gm->toggleDelay = false;
+            if (gm->laserRed) gm->laserRed->setActive(false);
+        }
+        if (!gm->toggleDelay && gm->laserRedDelay > 0.2f) {
+            gm->laserRedDelay = 0;
+            gm->toggleDelay = true;
+            if (gm->laserRed) gm->laserRed->setActive(true);
+        }
+        return;
+    }
+    shotDelay += dt;
+    if (shotDelay > shotMax) {
+        shotDelay = 0;
+        if (gm && gm->flagRocketTime) PlayerThreeShot();
+        else PlayerNormalShot();
+    }
+}
+
+void PlayerScript::PlayerNormalShot() { FireBullet({10, 0}); }
+
+void PlayerScript::PlayerThreeShot() {
+    FireBullet({10, 0});
+    FireBullet({9.5f, 2});
+    FireBullet({9.5f, -2});
+}
+
+void PlayerScript::FireBullet(engine::Vec2 impulse) {
+    if (!objectManager) return;
+    engine::GameObject* bullet = objectManager->MakeObj("PlayerBulletA");
+    if (!bullet) return;
+    bullet->transform().setPosition(shotPointTr ? shotPointTr->position() : transform().position());
+    LaunchFromRest(*bullet, impulse);
+    if (auto* shot = bullet->getComponent<ShotScript>()) {
+        shot->objectManager = objectManager;
+        shot->player = &gameObject();
+    }
+}
+
+// --- collisions, pick-ups and damage ------------------------------------------------------
+
+void PlayerScript::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& contact = other.gameObject();
+    GameManager* gm = GameManager::instance;
+    GlobalData* data = GlobalData::instance;
+    const bool shield = gm && gm->flagShieldTime;
+    const std::string& tag = contact.tag();
+
+    if (tag == "Item") {
+        const auto* coinScript = contact.getComponent<CoinScript>();
+        const float coinSize = coinScript ? coinScript->coinSize : 0.0f;
+        if (manager) manager->AddScore(coinSize);
+        if (data) data->stageScore += static_cast<int>(coinSize);
+        playSound("getitem");
+        contact.setActive(false);
+    } else if (tag == "ItemE") {
+        world().log("Item Energy ");
+        if (manager) manager->InitRocketTime();
+        playSound("gooditem");
+        contact.setActive(false);
+    } else if (tag == "ItemSH") {
+        playSound("gooditem");
+        contact.setActive(false);
+        if (shield) Bonus();
+        else if (manager) manager->InitShieldTime();
+    } else if (tag == "ItemBL" || tag == "ItemRL") {
+        playSound("gooditem");
+        contact.setActive(false);
+        if (gm && (gm->flagLaserRedTime || gm->flagLaserBlueTime || gm->bossStat == 1)) Bonus();
+        else if (manager && tag == "ItemBL") manager->InitLaserBlueTime();
+        else if (manager) manager->InitLaserRedTime();
+    } else if (tag == "ItemR") {
+        world().log("Boom Item ");
+        playSound("gooditem");
+        if (boomCount == maxBoomCount) {
+            Bonus();
+        } else {
+            ++boomCount;
+            if (manager) manager->UpdateBoomIcon(boomCount);
+        }
+        contact.setActive(false);
+    } else if (tag == "Asteroid") {
+        if (isRespawnTime || shield) return;
+        contact.setActive(false);
+        Explode();
+        if (data) ++data->hitEnemyNum;
+        world().log("Ateroid");
+        EmptyHull();
+    } else if (tag == "Enemy" || tag == "Boss") {
+        if (isRespawnTime || shield) return;
+        contact.setActive(false);
+        Explode();
+        if (data) ++data->hitEnemyNum;
+        OnVibrate();
+        EmptyHull();
+    } else if (tag == "Boss1" || tag == "Station") {
+        if (isRespawnTime || shield) return;
+        OnVibrate();
+        EmptyHull();
+    } else if (tag == "Laser") {
+        // A beam goes through the shield.
+        if (isRespawnTime) return;
+        world().log("Laser Hit!!!");
+        OnVibrate();
+        EmptyHull();
+    } else if (tag == "EnemyShot" || tag == "EnemyShotBoss") {
+        if (isRespawnTime || shield) return;
+        // A boss's bullets still in flight after its death do no harm.
+        if (tag == "EnemyShotBoss" && gm && gm->bossStat == 2) return;
+        contact.setActive(false);
+        if (shotEffect) world().instantiate(shotEffect, transform().position());
+        playSound("shoot");
+        PlayerDamageEffectOn();
+        SetHull(protectCount - 1);
+    } else {
+        return;
+    }
+
+    // The life check.
+    if (protectCount > 0 || !gameObject().activeSelf()) return;
+    --life;
+    if (manager) manager->UpdateLifeIcon(life);
+    gameObject().setActive(false);
+    Explode();
+    AfterLifeLost();
+}
+
+void PlayerScript::PlayerDestroy() {
+    if (isRespawnTime) return;
+    playSound("explosion");
+    if (!gameObject().activeSelf()) return;
+    if (explosion) world().instantiate(explosion, transform().position());
+    OnVibrate();
+    EmptyHull();
+    --life;
+    if (manager) manager->UpdateLifeIcon(life);
+    AfterLifeLost();
+    gameObject().setActive(false);
+}
+
+void PlayerScript::AfterLifeLost() {
+    if (life > 0) {
+        if (manager) manager->RespwanPlayer();
+        return;
+    }
+    life = 0;
+    if (manager) {
+        if (manager->boomButtonSet) manager->boomButtonSet->setActive(false);
+        manager->energy = life > 0 ? static_cast<float>(life) : 0.0f;
+    }
+}
+
+void PlayerScript::Explode() {
+    if (explosion) world().instantiate(explosion, transform().position());
+    playSound("explosion");
+}
+
+void PlayerScript::Bonus() {
+    if (manager) manager->AddScore(100.0f);
+    if (GlobalData::instance) GlobalData::instance->stageScore += 100;
+}
+
+void PlayerScript::EmptyHull() { SetHull(0); }
+
+void PlayerScript::SetHull(int points) {
+    protectCount = points;
+    if (healthBarFill) healthBarFill->fillAmount = static_cast<float>(protectCount) / kFullHull;
+}
+
+void PlayerScript::PlayerDamageEffectOn() {
+    if (playerSpriteRenderer && sprites.size() > 1) playerSpriteRenderer->sprite = sprites[1];
+    OnVibrate();
+    invoke<&PlayerScript::PlayerDamageEffectOff>("PlayerDamageEffectOff", 0.1f);
+}
+
+void PlayerScript::PlayerDamageEffectOff() {
+    if (playerSpriteRenderer && !sprites.empty()) playerSpriteRenderer->sprite = sprites[0];
+}
+
+void PlayerScript::OnVibrate() {
+    if (GlobalData::instance && GlobalData::instance->flagVibrationOn) engine::Vibration::vibrate(world(), 100);
+}
+
+// --- bomb -------------------------------------------------------------------------------
+
+void PlayerScript::BoomButton() {}
+void PlayerScript::OffBoomEffect() {}

@@ -74,14 +74,17 @@ public:
     void PlayerDamageEffectOn();
     void PlayerDamageEffectOff();
     void OnVibrate();
-    /// The bomb button's operation.
-    void Boom();
+
+    /// The bomb button's operation (the bomb itself comes with its own feature).
+    void BoomButton();
+    void OffBoomEffect();
 
 private:
     void FireBullet(engine::Vec2 impulse);
     void Bonus();
     void EmptyHull();
     void SetHull(int points);
-    void LifeCheck();
-    void LoseLife();
+    void Explode();
+    /// Respawn, or the end of the game when no life is left.
+    void AfterLifeLost();
 };

@@ -1,0 +1,136 @@
+#include "src/projectiles/ShotScript.h"
+
+#include "engine/physics/Collider.h"
+#include "src/enemies/AsteroidScript.h"
+#include "src/enemies/EnemyScript.h"
+#include "src/game/GameManager.h"
+#include "src/pools/ObjectManager.h"
+#include "src/projectiles/CoinScript.h"
+#include "src/shared/GlobalData.h"
+#include "src/shared/SoundManager.h"
+
+namespace {
+void playSound(std::string_view name) {
+    if (SoundManager::instance) SoundManager::instance->PlaySound(name);
+}
+} // namespace
+
+void ShotScript::onCreate() {
+    itemObjs = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
+}
+
+void ShotScript::onLeaveView() { gameObject().setActive(false); }
+
+void ShotScript::onTriggerEnter(engine::Collider& other) {
+    engine::GameObject& target = other.gameObject();
+    const std::string& tag = target.tag();
+    if (tag == "Asteroid") {
+        HitAsteroid(target);
+    } else if (tag == "Enemy") {
+        auto* enemy = target.getComponent<EnemyScript>();
+        if (!enemy || !HitShip(*enemy)) return;
+        // Half the kills give a coin worth the ship; the other half any of the six drops.
+        if (world().random().range(0, 1) == 1) {
+            Drop(itemObjs[static_cast<std::size_t>(world().random().range(0, 5))], 0.1f);
+        } else {
+            DropCoin(enemy->coin);
+        }
+        Kill(target);
+        enemy->flagDestroy = false;
+    } else if (tag == "Boss") {
+        auto* enemy = target.getComponent<EnemyScript>();
+        if (!enemy || !HitShip(*enemy)) return;
+        DropItem(1, 0.5f);
+        Kill(target);
+        enemy->flagDestroy = false;
+    } else if (tag == "Boss1") {
+        // With the ship down, bullets in flight pass through the stage boss.
+        if (!player || !player->activeInHierarchy()) return;
+        auto* enemy = target.getComponent<EnemyScript>();
+        if (!enemy || !HitShip(*enemy)) return;
+        DropCoin(enemy->coin);
+        DropItem(1, 0.5f);
+        Kill(target);
+        enemy->flagDestroy = false;
+        EndStage();
+    } else if (tag == "Station") {
+        if (!player || !player->activeInHierarchy()) return;
+        HitStation(target);
+    } else if (tag == "Center") {
+        ShotEffects();
+    } else if (tag == "BorderBullet") {
+        gameObject().setActive(false);
+    }
+}
+
+void ShotScript::ShotEffects() {
+    if (shotEffect) world().instantiate(shotEffect, transform().position());
+    playSound("shoot");
+    gameObject().setActive(false);
+}
+
+void ShotScript::DestroyEffects() {
+    if (explosion) world().instantiate(explosion, transform().position());
+    playSound("explosion");
+}
+
+void ShotScript::HitAsteroid(engine::GameObject& target) {
+    ShotEffects();
+    auto* asteroid = target.getComponent<AsteroidScript>();
+    if (!asteroid) return;
+    asteroid->AstroidDamageEffectOn();
+    asteroid->hp -= kDamage;
+    if (asteroid->hp > 0 || !target.activeSelf()) return;
+    DropCoin(asteroid->coin);
+    Kill(target);
+}
+
+bool ShotScript::HitShip(EnemyScript& enemy) {
+    ShotEffects();
+    enemy.EnemyDamageEffectOn();
+    enemy.hp -= kDamage;
+    if (enemy.hp > 0) return false;
+    // Two bullets can empty the same ship in one physics step: only the first destroys it.
+    const bool wasDestroying = enemy.flagDestroy;
+    enemy.flagDestroy = !enemy.flagDestroy;
+    if (wasDestroying) return false;
+    return enemy.gameObject().activeSelf();
+}
+
+void ShotScript::HitStation(engine::GameObject& /*target*/) {
+    // The station's damage, drops and the stage end join here with the station itself.
+}
+
+engine::GameObject* ShotScript::Drop(std::string_view kind, float offset) {
+    if (!objectManager) return nullptr;
+    engine::GameObject* drop = objectManager->MakeObj(std::string(kind));
+    if (!drop) return nullptr;
+    engine::Random& random = world().random();
+    const float a = random.range(-offset, offset);
+    const float b = random.range(-offset, offset);
+    drop->transform().setPosition(transform().position() + engine::Vec3{a, b, 0.0f});
+    return drop;
+}
+
+void ShotScript::DropCoin(float worth) {
+    engine::GameObject* drop = Drop("ItemCoin", 0.1f);
+    if (!drop) return;
+    if (auto* coinScript = drop->getComponent<CoinScript>()) coinScript->coinSize = worth;
+}
+
+void ShotScript::DropItem(int firstIndex, float offset) {
+    const int index = world().random().range(firstIndex, 5);
+    Drop(itemObjs[static_cast<std::size_t>(index)], offset);
+}
+
+void ShotScript::Kill(engine::GameObject& target) {
+    DestroyEffects();
+    if (GlobalData::instance) ++GlobalData::instance->hitEnemyNum;
+    target.setActive(false);
+}
+
+void ShotScript::EndStage() {
+    if (!GameManager::instance) return;
+    GameManager::instance->bossStat = 2;
+    GameManager::instance->StageEnd();
+}

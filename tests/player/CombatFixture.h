@@ -1,0 +1,156 @@
+#pragma once
+// A small world for the combat behaviours: the controller, shared data, sound, a camera with
+// its shake, pools with plain templates, and helpers to touch things together.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "src/enemies/AsteroidScript.h"
+#include "src/enemies/EnemyScript.h"
+#include "src/game/GameManager.h"
+#include "src/player/PlayerScript.h"
+#include "src/pools/ObjectManager.h"
+#include "src/projectiles/CoinScript.h"
+#include "src/projectiles/EnemyShotScript.h"
+#include "src/projectiles/ShotScript.h"
+#include "src/scenery/CameraControl.h"
+#include "src/shared/GlobalData.h"
+#include "src/shared/SoundManager.h"
+
+namespace combat_test {
+
+inline constexpr float kBulletMass = 0.5f;
+
+/// A pooled object with a tag, a box collider, a rigid body and behaviour T (configured by `set`).
+template <class T, class Set>
+engine::Template pooled(std::string name, std::string tag, Set set) {
+    return {name, [tag, set](engine::GameObject& root) {
+                root.setTag(tag);
+                root.addComponent<engine::SpriteRenderer>();
+                root.addComponent<engine::BoxCollider>().size = {0.5f, 0.5f};
+                root.addComponent<engine::Rigidbody>().mass = kBulletMass;
+                set(root.addComponent<T>());
+            }};
+}
+
+/// An object that only carries a tag and a collider (a contact for trigger tests).
+inline engine::Template tagged(std::string tag) {
+    return {tag, [tag](engine::GameObject& root) {
+                root.setTag(tag);
+                root.addComponent<engine::BoxCollider>();
+            }};
+}
+
+struct CombatWorld {
+    engine::World world{engine::World::Options{.seed = 7, .quietLog = true}};
+    GameManager* gm = nullptr;
+    GlobalData* data = nullptr;
+    SoundManager* sound = nullptr;
+    ObjectManager* pools = nullptr;
+    CameraControl* shake = nullptr;
+    engine::GameObject* boomButton = nullptr;
+    engine::GameObject* laserRed = nullptr;
+    std::vector<std::string> logLines;
+
+    CombatWorld() {
+        world.log().setListener([this](std::string_view line) { logLines.emplace_back(line); });
+        world.build([&] {
+            engine::GameObject& cam = world.createObject("Main Camera");
+            cam.setTag("MainCamera");
+            cam.transform().setPosition({0, 0, -10});
+            cam.addComponent<engine::Camera>();
+            shake = &cam.addComponent<CameraControl>();
+
+            data = &world.createObject("GlobalData").addComponent<GlobalData>();
+            sound = &world.createObject("SoundManager").addComponent<SoundManager>();
+
+            engine::GameObject& poolObject = world.createObject("ObjectManager");
+            pools = &poolObject.addComponent<ObjectManager>();
+            *pools->prefabOf("PlayerBulletA") = pooled<ShotScript>("PlayerBulletA", "PlayerShot", [](ShotScript&) {});
+            for (const char* kind : {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"})
+                *pools->prefabOf(kind) = pooled<EnemyShotScript>(kind, "EnemyShot", [](EnemyShotScript&) {});
+            const std::pair<const char*, const char*> items[] = {
+                {"ItemCoin", "Item"},       {"ItemPower", "ItemE"},     {"ItemBoom", "ItemR"},
+                {"ItemBlueLaser", "ItemBL"}, {"ItemRedLaser", "ItemRL"}, {"ItemShield", "ItemSH"}};
+            for (auto [kind, tag] : items) *pools->prefabOf(kind) = pooled<CoinScript>(kind, tag, [](CoinScript&) {});
+
+            engine::GameObject& control = world.createObject("GameManager");
+            gm = &control.addComponent<GameManager>();
+            boomButton = &world.createObject("BoomButton");
+            laserRed = &world.createObject("LaserRed");
+            laserRed->setActive(false);
+            gm->boomButtonSet = boomButton;
+            gm->laserRed = laserRed;
+        });
+        // The controller's own frame loop and stage flow are not under test here.
+        gm->setEnabled(false);
+        data->setEnabled(false);
+    }
+
+    /// Runs `frames` frames of `dt` seconds each.
+    void run(int frames, float dt) {
+        for (int i = 0; i < frames; ++i) world.frame(dt);
+    }
+
+    int activeCount(std::string_view kind) {
+        const ObjectManager::Pool* pool = pools->GetPool(kind);
+        if (!pool) return 0;
+        return static_cast<int>(std::count_if(pool->begin(), pool->end(),
+                                              [](engine::GameObject* o) { return o && o->activeSelf(); }));
+    }
+    std::vector<engine::GameObject*> active(std::string_view kind) {
+        std::vector<engine::GameObject*> out;
+        if (const ObjectManager::Pool* pool = pools->GetPool(kind))
+            for (engine::GameObject* o : *pool)
+                if (o && o->activeSelf()) out.push_back(o);
+        return out;
+    }
+    bool logged(std::string_view line) const {
+        return std::find(logLines.begin(), logLines.end(), line) != logLines.end();
+    }
+    int loggedCount(std::string_view line) const {
+        return static_cast<int>(std::count(logLines.begin(), logLines.end(), line));
+    }
+
+    /// A player ship with a 1 × 0.8 collider, its health bar fill, life 3 and bomb stock 3.
+    PlayerScript& makeShip(engine::Vec3 at = {-5, 0, 0}) {
+        PlayerScript* ship = nullptr;
+        world.build([&] {
+            engine::GameObject& o = world.createObject("Player");
+            o.setTag("Player");
+            o.transform().setPosition(at);
+            o.addComponent<engine::SpriteRenderer>();
+            o.addComponent<engine::BoxCollider>().size = {1.0f, 0.8f};
+            o.addComponent<engine::Rigidbody>().kinematic = true;
+            engine::GameObject& muzzle = world.createObject("ShotPoint", &o);
+            muzzle.transform().setLocalPosition({0.6f, 0, 0});
+            engine::GameObject& bar = world.createObject("HealthBarFill");
+            ship = &o.addComponent<PlayerScript>();
+            ship->manager = gm;
+            ship->objectManager = pools;
+            ship->shotPointTr = &muzzle.transform();
+            ship->healthBarFill = &bar.addComponent<engine::Image>();
+            ship->life = 3;
+            ship->maxBoomCount = 3;
+        });
+        return *ship;
+    }
+
+    /// Touches `contact` to `self`'s trigger hook through its collider.
+    template <class B>
+    static void touch(B& self, engine::GameObject& contact) {
+        self.onTriggerEnter(*contact.getComponent<engine::Collider>());
+    }
+
+    engine::GameObject& spawn(const engine::Template& t, engine::Vec3 at = {}) { return world.instantiate(t, at); }
+};
+
+} // namespace combat_test

@@ -1,0 +1,189 @@
+// The player's bullet against each tag: damage, the spark, kills with their drops, the
+// double-kill guard, and the stage boss ending the stage.
+
+#include <gtest/gtest.h>
+
+#include "player/CombatFixture.h"
+
+using namespace combat_test;
+
+namespace {
+
+constexpr const char* kItemKinds[] = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser",
+                                      "ItemShield"};
+
+struct ShotWorld : CombatWorld {
+    PlayerScript& ship = makeShip();
+
+    ShotScript& bullet(engine::Vec3 at = {1, 1, 0}) {
+        engine::GameObject* b = pools->MakeObj("PlayerBulletA");
+        b->transform().setPosition(at);
+        auto* shot = b->getComponent<ShotScript>();
+        shot->objectManager = pools;
+        shot->player = &ship.gameObject();
+        return *shot;
+    }
+    EnemyScript& target(const std::string& tag, float hp, float coin = 100) {
+        EnemyScript* e = nullptr;
+        world.build([&] {
+            engine::GameObject& o = world.createObject(tag);
+            o.setTag(tag);
+            o.addComponent<engine::SpriteRenderer>();
+            o.addComponent<engine::BoxCollider>();
+            e = &o.addComponent<EnemyScript>();
+            e->type = 9;  // no activation values: the test sets them
+        });
+        e->hp = hp;
+        e->coin = coin;
+        return *e;
+    }
+    AsteroidScript& rock() {
+        AsteroidScript* a = nullptr;
+        world.build([&] {
+            engine::GameObject& o = world.createObject("Astroid0");
+            o.setTag("Asteroid");
+            o.addComponent<engine::SpriteRenderer>();
+            o.addComponent<engine::BoxCollider>();
+            a = &o.addComponent<AsteroidScript>();
+        });
+        return *a;
+    }
+    int drops() {
+        int n = 0;
+        for (const char* kind : kItemKinds) n += activeCount(kind);
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(PlayerBullet, TagsItReactsTo) {
+    struct Case {
+        const char* tag;
+        bool bulletUsed;
+    };
+    const Case cases[] = {{"Center", true}, {"BorderBullet", true}, {"Item", false}, {"EnemyShot", false},
+                          {"Player", false}};
+    for (const Case& c : cases) {
+        ShotWorld w;
+        ShotScript& shot = w.bullet();
+        CombatWorld::touch(shot, w.spawn(tagged(c.tag)));
+        EXPECT_EQ(!shot.gameObject().activeSelf(), c.bulletUsed) << c.tag;
+        EXPECT_EQ(w.drops(), 0) << c.tag;
+    }
+}
+
+TEST(PlayerBullet, DamagesAndKillsShipsByTag) {
+    struct Case {
+        const char* tag;
+        float hp;
+        bool killed;
+        int drops;
+        int bossStat;
+    };
+    const Case cases[] = {
+        {"Enemy", 5, true, 1, 0},  {"Enemy", 10, false, 0, 0}, {"Boss", 5, true, 1, 0},
+        {"Boss1", 5, true, 2, 2},  {"Boss1", 500, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ShotWorld w;
+        EnemyScript& e = w.target(c.tag, c.hp, 250);
+        ShotScript& shot = w.bullet();
+        CombatWorld::touch(shot, e.gameObject());
+        EXPECT_FALSE(shot.gameObject().activeSelf()) << c.tag;
+        EXPECT_FLOAT_EQ(e.hp, c.hp - 5) << c.tag;
+        EXPECT_EQ(!e.gameObject().activeSelf(), c.killed) << c.tag << " " << c.hp;
+        EXPECT_EQ(w.drops(), c.drops) << c.tag << " " << c.hp;
+        EXPECT_EQ(w.data->hitEnemyNum, c.killed ? 1 : 0) << c.tag;
+        EXPECT_EQ(w.gm->bossStat, c.bossStat) << c.tag;
+        EXPECT_FALSE(e.flagDestroy) << c.tag;
+    }
+}
+
+TEST(PlayerBullet, BossDropsNeverACoinAndTheStageBossDropsACoinAndAnItem) {
+    for (int seed = 0; seed < 30; ++seed) {
+        ShotWorld w;
+        w.world.random().reseed(static_cast<std::uint64_t>(seed));
+        EnemyScript& boss = w.target("Boss", 5);
+        CombatWorld::touch(w.bullet(), boss.gameObject());
+        EXPECT_EQ(w.activeCount("ItemCoin"), 0);
+        EXPECT_EQ(w.drops(), 1);
+
+        EnemyScript& stageBoss = w.target("Boss1", 5, 1000);
+        CombatWorld::touch(w.bullet({2, 0, 0}), stageBoss.gameObject());
+        const auto coins = w.active("ItemCoin");
+        ASSERT_EQ(coins.size(), 1u);
+        EXPECT_FLOAT_EQ(coins[0]->getComponent<CoinScript>()->coinSize, 1000.0f);
+        EXPECT_LE(std::abs(coins[0]->transform().position().x - 2), 0.1f + 1e-6f);
+        EXPECT_EQ(w.drops(), 3);
+    }
+}
+
+TEST(PlayerBullet, AnEnemyKillDropsACoinOfItsWorthHalfTheTime) {
+    int coinsWithWorth = 0, other = 0;
+    for (int seed = 0; seed < 200; ++seed) {
+        ShotWorld w;
+        w.world.random().reseed(static_cast<std::uint64_t>(seed));
+        EnemyScript& e = w.target("Enemy", 5, 321);
+        CombatWorld::touch(w.bullet(), e.gameObject());
+        ASSERT_EQ(w.drops(), 1);
+        const auto coins = w.active("ItemCoin");
+        if (!coins.empty() && coins[0]->getComponent<CoinScript>()->coinSize == 321.0f) ++coinsWithWorth;
+        else ++other;
+    }
+    // Half are value coins; the other half is spread over all six kinds (a coin among them
+    // keeps the worth it had, 100 here).
+    EXPECT_GT(coinsWithWorth, 70);
+    EXPECT_GT(other, 70);
+}
+
+TEST(PlayerBullet, TheDestroyGuardLetsOnlyTheFirstLethalHitKill) {
+    ShotWorld w;
+    EnemyScript& e = w.target("Enemy", 5);
+    ShotScript& first = w.bullet();
+    ShotScript& second = w.bullet();
+    CombatWorld::touch(first, e.gameObject());
+    CombatWorld::touch(second, e.gameObject());  // same physics step: the ship is already gone
+    EXPECT_FALSE(second.gameObject().activeSelf()) << "the second bullet is used up too";
+    EXPECT_EQ(w.data->hitEnemyNum, 1);
+    EXPECT_EQ(w.drops(), 1);
+    EXPECT_TRUE(e.flagDestroy) << "left set by the hit on the inactive ship";
+
+    // The pool hands the ship out again: its next lethal hit only clears the guard.
+    e.gameObject().setActive(true);
+    e.hp = 5;
+    CombatWorld::touch(w.bullet(), e.gameObject());
+    EXPECT_TRUE(e.gameObject().activeSelf());
+    EXPECT_FALSE(e.flagDestroy);
+    CombatWorld::touch(w.bullet(), e.gameObject());
+    EXPECT_FALSE(e.gameObject().activeSelf());
+    EXPECT_EQ(w.data->hitEnemyNum, 2);
+}
+
+TEST(PlayerBullet, WithTheShipDownBulletsPassTheStageBoss) {
+    ShotWorld w;
+    EnemyScript& boss = w.target("Boss1", 5);
+    EnemyScript& enemy = w.target("Enemy", 5);
+    ShotScript& shot = w.bullet();
+    ShotScript& other = w.bullet();
+    w.ship.gameObject().setActive(false);
+    CombatWorld::touch(shot, boss.gameObject());
+    EXPECT_TRUE(shot.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(boss.hp, 5.0f);
+    CombatWorld::touch(other, enemy.gameObject());
+    EXPECT_FALSE(enemy.gameObject().activeSelf()) << "ordinary ships are still hit";
+}
+
+TEST(PlayerBullet, TwoBulletsBreakAnAsteroid) {
+    ShotWorld w;
+    AsteroidScript& a = w.rock();
+    CombatWorld::touch(w.bullet(), a.gameObject());
+    EXPECT_TRUE(a.gameObject().activeSelf());
+    EXPECT_EQ(a.hp, 5);
+    CombatWorld::touch(w.bullet(), a.gameObject());
+    EXPECT_FALSE(a.gameObject().activeSelf());
+    const auto coins = w.active("ItemCoin");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_FLOAT_EQ(coins[0]->getComponent<CoinScript>()->coinSize, 100.0f);
+    EXPECT_EQ(w.data->hitEnemyNum, 1);
+}
