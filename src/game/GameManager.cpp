@@ -453,7 +453,7 @@ void GameManager::UpdateBoomIcon(int boomCount) {
 void GameManager::BoomButtonControl(int Count) { setActive(boomButtonSet, Count != 0); }
 
 void GameManager::BoomTriggerButton() {
-    if (PlayerScript* s = ship()) s->Boom();
+    if (PlayerScript* s = ship()) s->BoomButton();
 }
 
 // --- menu, result panel, stage end and game over ----------------------------------------
@@ -463,6 +463,10 @@ void GameManager::CheckESCButton() {}
 void GameManager::CheckReward() {}
 
 void GameManager::CheckPlayerDie() {}
+
+void GameManager::StageEnd() {}
+
+void GameManager::RespwanPlayer() {}
 
 void GameManager::initBossDieCheck() {
     bossDieStep = 0;

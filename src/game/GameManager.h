@@ -131,6 +131,11 @@ public:
     /// The bomb button's operation.
     void BoomTriggerButton();
 
+    /// The boss is down: the ship's exit, the result panel and the next stage follow.
+    void StageEnd();
+    /// Brings the ship back after a lost life.
+    void RespwanPlayer();
+
     /// The type code of a schedule letter: 0..3 asteroids, 4..21 ships, 22 the station.
     static int SpawnCode(std::string_view letter);
 

@@ -20,6 +20,7 @@ struct EnemyWorld : CombatWorld {
     engine::Template explosion{"Explosion", [](engine::GameObject& root) { root.setTag("Effect"); }};
 
     EnemyWorld() {
+        ship.isStageFinish = true;  // holds its fire: these ships are not under attack
         world.build([&] {
             bombEffect = &world.createObject("BombEffect");
             bombEffect->setActive(false);
@@ -259,10 +260,12 @@ TEST(EnemyLeaving, BorderAndViewReturnTheShip) {
 TEST(EnemyFlash, ShowsTheDamagedSpriteForATenth) {
     EnemyWorld w;
     EnemyScript& e = w.enemy(0);
-    const engine::Sprite normal{}, hit{};
-    e.sprites = {&normal, &hit};
+    const engine::Sprite* normal = engine::Sprites::get(w.world, "enemy0");
+    const engine::Sprite* hit = engine::Sprites::get(w.world, "enemy0_hit");
+    ASSERT_NE(normal, hit);
+    e.sprites = {normal, hit};
     e.EnemyDamageEffectOn();
-    EXPECT_EQ(e.spriteRenderer->sprite, &hit);
+    EXPECT_EQ(e.spriteRenderer->sprite, hit);
     w.run(6, 0.02f);
-    EXPECT_EQ(e.spriteRenderer->sprite, &normal);
+    EXPECT_EQ(e.spriteRenderer->sprite, normal);
 }

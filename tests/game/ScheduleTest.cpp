@@ -11,6 +11,7 @@ namespace {
 
 TEST(SpawnSchedule, TheFirstStageResourceIsAFullStage) {
     GameFixture f;
+    f.lines.clear();  // the scene's own start-up lines
     GameManagerProbe::readSpawnFile(*f.gm);
     ASSERT_GE(f.gm->spawnList.size(), 40u);
     EXPECT_LE(f.gm->spawnList.size(), 60u);

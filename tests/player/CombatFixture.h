@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "src/enemies/AsteroidScript.h"
@@ -49,8 +50,15 @@ inline engine::Template tagged(std::string tag) {
             }};
 }
 
+inline engine::World::Options quietOptions() {
+    engine::World::Options o;
+    o.seed = 7;
+    o.quietLog = true;
+    return o;
+}
+
 struct CombatWorld {
-    engine::World world{engine::World::Options{.seed = 7, .quietLog = true}};
+    engine::World world{quietOptions()};
     GameManager* gm = nullptr;
     GlobalData* data = nullptr;
     SoundManager* sound = nullptr;

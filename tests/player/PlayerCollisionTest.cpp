@@ -73,7 +73,9 @@ TEST(PlayerContact, TwentyBulletsTakeALifeAndTheLastLifeEndsTheGame) {
     w.ship.life = 1;
     for (int i = 1; i <= 20; ++i) {
         CombatWorld::touch(w.ship, w.contact("EnemyShot"));
-        if (i == 1) EXPECT_FLOAT_EQ(w.ship.healthBarFill->fillAmount, 19.0f / 20.0f);
+        if (i == 1) {
+            EXPECT_FLOAT_EQ(w.ship.healthBarFill->fillAmount, 19.0f / 20.0f);
+        }
         EXPECT_EQ(w.ship.gameObject().activeSelf(), i < 20) << i;
     }
     EXPECT_EQ(w.ship.life, 0);
@@ -170,13 +172,15 @@ TEST(PlayerDestroy, TheBomberCostsALifeUnlessInvulnerable) {
 
 TEST(PlayerDamage, TheFlashEndsATenthOfASecondAfterTheFirstHit) {
     ShipWorld w;
-    const engine::Sprite normal{}, hit{};
-    w.ship.sprites = {&normal, &hit};
-    w.ship.playerSpriteRenderer->sprite = &normal;
+    const engine::Sprite* normal = engine::Sprites::get(w.world, "player");
+    const engine::Sprite* hit = engine::Sprites::get(w.world, "player_hit");
+    ASSERT_NE(normal, hit);
+    w.ship.sprites = {normal, hit};
+    w.ship.playerSpriteRenderer->sprite = normal;
     CombatWorld::touch(w.ship, w.contact("EnemyShot"));
-    EXPECT_EQ(w.ship.playerSpriteRenderer->sprite, &hit);
+    EXPECT_EQ(w.ship.playerSpriteRenderer->sprite, hit);
     w.run(1, 0.05f);
     CombatWorld::touch(w.ship, w.contact("EnemyShot"));
     w.run(1, 0.055f);
-    EXPECT_EQ(w.ship.playerSpriteRenderer->sprite, &normal);
+    EXPECT_EQ(w.ship.playerSpriteRenderer->sprite, normal);
 }
