@@ -7,6 +7,7 @@
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -49,6 +50,9 @@ RunResult Runner::run() {
         std::fprintf(stderr, "starlance: %s\n", error.c_str());
         return {1, "no-platform"};
     }
+    // After the platform's renderer, so the UI draws over the sprites; present in every scene,
+    // so a scripted press always reaches it.
+    ensureUi(world);
 
     SceneRegistry::registerAll(world);
     const std::string scene = options_.scene.empty() ? SceneRegistry::first() : options_.scene;

@@ -53,4 +53,20 @@ TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
                     }));
 }
 
+TEST(UiScenario, APressInASceneWithoutControlsIsReported) {
+    const fs::path dir = fs::temp_directory_path() / ("starlance-ui-noui-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "input.txt") << "0.1 press MenuActive\n";
+    const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --scene RenderCheck --seed 3 --seconds 0.3" +
+                            " --prefs " + (dir / "prefs.txt").string() + " --input " + (dir / "input.txt").string() +
+                            " --trace " + (dir / "trace.jsonl").string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream trace(dir / "trace.jsonl");
+    int reported = 0;
+    for (std::string line; std::getline(trace, line);)
+        reported += line.find(R"("msg":"UI: no active control is bound to \"MenuActive\"")") != std::string::npos;
+    fs::remove_all(dir);
+    EXPECT_EQ(reported, 1);
+}
+
 } // namespace
