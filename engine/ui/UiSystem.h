@@ -52,8 +52,9 @@ public:
     };
     /// Finds what a tap at `screenPos` (pixels, top-left origin) would reach; presses nothing.
     Hit hitTest(Vec2 screenPos);
-    /// Taps at `screenPos` as a finger would: presses the control found, when interactable.
-    /// True when the tap landed on the UI at all (control or backdrop).
+    /// Taps at `screenPos` as a finger would: presses the control found, when interactable,
+    /// and traces `click` {obj, op}. True when the tap landed on the UI at all (control or
+    /// backdrop).
     bool tap(Vec2 screenPos);
     /// Presses the topmost active control bound to `operation` through the hit test at its
     /// centre. False, with a log line, when there is none, it is not interactable, or
