@@ -194,7 +194,7 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
             float t = static_cast<float>(i) / kSampleRate;
             flt.process(noise.next(), 3500.0f, 0.3f);
             float s = flt.band() * 1.2f * std::exp(-t * 16.0f) + 0.5f * std::sin(2 * kPi * step(ph1, 185.0f)) * std::exp(-t * 25.0f);
-            out.add(i, s * vel * 0.6f);
+            out.add(i, s * vel * 3.0f);
         }
         break;
     case Voice::Hat:
@@ -203,7 +203,7 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
         for (long i = 0; i < frames(v == Voice::Hat ? 0.08f : 0.35f); ++i) {
             float t = static_cast<float>(i) / kSampleRate;
             flt.process(noise.next(), 8000.0f, 0.2f);
-            out.add(i, flt.high() * std::exp(-t * decay) * vel * 0.3f);
+            out.add(i, flt.high() * std::exp(-t * decay) * vel * 0.9f);
         }
         break;
     }
@@ -223,7 +223,7 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
             float x = std::min(t / dur, 1.0f);
             flt.process(noise.next(), 300.0f + 6000.0f * x * x, 0.6f);
             float env = x * x * (t > dur ? std::max(0.0f, 1.0f - (t - dur) / release(v)) : 1.0f);
-            out.add(i, flt.band() * env * vel * 0.5f);
+            out.add(i, flt.band() * env * vel * 1.2f);
         }
         break;
     }
