@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/SceneRegistry.h"
@@ -94,6 +96,31 @@ private:
     float laidOutFor_ = -1.0f;
 };
 
+// "enemy2" before "enemy10": runs of digits compare by their value.
+bool naturalLess(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+            // Compare the runs as numbers without converting them: no run is too long.
+            while (i + 1 < ei && a[i] == '0') ++i;
+            while (j + 1 < ej && b[j] == '0') ++j;
+            const std::string_view ra(a.data() + i, ei - i), rb(b.data() + j, ej - j);
+            if (ra.size() != rb.size()) return ra.size() < rb.size();
+            if (ra != rb) return ra < rb;
+            i = ei;
+            j = ej;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
 std::vector<std::string> readIndex(World& w) {
     std::vector<std::string> names;
     std::ifstream in(w.resources().path("sprites/index.txt"));
@@ -106,7 +133,7 @@ std::vector<std::string> readIndex(World& w) {
         std::string name;
         if (ls >> name && Sprites::validName(name)) names.push_back(name);
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), naturalLess);
     return names;
 }
 
