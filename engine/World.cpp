@@ -69,6 +69,9 @@ World::World(Options options)
 }
 
 World::~World() {
+    // The last scene unloads too: modules let go of it before its objects are freed (the
+    // advertising thread, for one, must stop calling into them).
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloading(*this);
     // Free every object through the normal path so behaviours see onDestroy.
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
@@ -430,7 +433,7 @@ void World::loadScene(std::string_view name) {
 }
 
 void World::unloadScene() {
-    for (auto& m : modules_) m->sceneUnloading(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneUnloading(*this);
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
         if (!o->parent_ && !o->survivesSceneLoad_) roots.push_back(o.get());
@@ -462,7 +465,7 @@ void World::frame(float realDelta) {
     if (suspended_) {
         // Nothing of the game runs under the overlay; touches on it never reach the game.
         input_.beginFrame();
-        for (auto& m : modules_) m->suspendedFrame(*this, realDelta);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->suspendedFrame(*this, realDelta);
         return;
     }
     // 1. Input for this frame.
@@ -472,7 +475,7 @@ void World::frame(float realDelta) {
     time_.time_ += static_cast<double>(time_.deltaTime_);
     stampTrace();
     input_.beginFrame();
-    for (auto& m : modules_) m->beginFrame(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->beginFrame(*this);
 
     // 3. Fixed physics steps for the game time that has passed.
     const double step = time_.fixedDeltaTime_;
@@ -484,7 +487,7 @@ void World::frame(float realDelta) {
             Behaviour* b = behaviours_[i];
             if (b && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
         }
-        for (auto& m : modules_) m->physicsStep(*this, time_.fixedDeltaTime_);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->physicsStep(*this, time_.fixedDeltaTime_);
         time_.inPhysicsStep_ = false;
     }
 
@@ -522,11 +525,11 @@ void World::frame(float realDelta) {
     }
 
     // 7. Visibility and other after-update work of the platform.
-    for (auto& m : modules_) m->afterUpdate(*this);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterUpdate(*this);
 
     // 8. Drawing, then the frame's destroys and a pending scene load.
     if (rendering_)
-        for (auto& m : modules_) m->render(*this);
+        for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*this);
     flushDestroys();
     if (!pendingScene_.empty()) {
         const std::string next = std::move(pendingScene_);

@@ -92,7 +92,8 @@ public:
     /// Sets the time scale (0 pauses game time; every-frame hooks still run, with 0).
     void setTimeScale(float scale);
 
-    /// Adds a platform module; the world owns it. Modules run in the order added.
+    /// Adds a platform module; the world owns it. Modules run in the order added; one added
+    /// during a frame (a service's first use) takes part from the current step on.
     template <class M, class... Args>
     M& addModule(Args&&... args) {
         auto m = std::make_unique<M>(std::forward<Args>(args)...);

@@ -10,10 +10,6 @@ namespace engine {
 
 namespace {
 
-/// The close control: a square in the top-right corner, in screen heights.
-constexpr float kCloseBox = 0.11f;
-constexpr float kCloseMargin = 0.03f;
-
 const char* const kNoFill = "no advertisement to show (simulated failure)";
 
 /// An advertisement of the simulated service: its state lives in a slot the service guards.

@@ -13,6 +13,8 @@
 
 #include "engine/ads/AdService.h"
 
+typedef struct _TTF_Font TTF_Font;
+
 namespace engine {
 
 class World;
@@ -25,9 +27,9 @@ class World;
 /// world, so no game frame runs until the card is closed. A rewarded advertisement earns
 /// its reward when the countdown reaches zero; closing it earlier earns nothing.
 ///
-/// Headless (stepped): the thread runs on the world's unscaled clock and delivers due
-/// events between frames (before the frame's input reaches the game) while the frame
-/// waits, so runs stay reproducible. `show` takes the next outcome of the input script
+/// Headless (stepped): the thread runs on the world's unscaled clock and delivers the
+/// events that are due when this module's frame starts, while the frame waits for it, so
+/// runs stay reproducible. `show` takes the next outcome of the input script
 /// (`ad earn|close|fail`): earn — opening, the reward (rewarded only), closed; close —
 /// opening, closed; fail — failed to show, and the next load fails too. With no outcome
 /// queued the advertisement is watched to the end (earn). No card is shown; the
@@ -79,6 +81,10 @@ public:
     void clearHandlers(Ad& ad);
 
 private:
+    /// The close control: a square in the top-right corner, in screen heights.
+    static constexpr float kCloseBox = 0.11f;
+    static constexpr float kCloseMargin = 0.03f;
+
     enum class Kind { Initialized, Loaded, FailedToLoad, Opening, EarnedReward, Closed, FailedToShow };
     struct Pending {
         double due;
@@ -127,7 +133,18 @@ private:
     std::vector<std::pair<const char*, std::string>> notes_;  // trace lines from the thread
     std::vector<std::weak_ptr<Ad>> ads_;
 
+    /// The card's fonts, opened the first time a card is drawn.
+    struct CardFonts {
+        ~CardFonts();
+        TTF_Font* title = nullptr;
+        TTF_Font* body = nullptr;
+        int height = 0;  ///< the output height they were opened for
+        bool ready = false;
+        bool failed = false;
+    };
+
     Card card_;  // the game thread's only
+    CardFonts fonts_;
 
     std::recursive_mutex delivering_;  // held while handlers run
     std::thread thread_;
