@@ -3,10 +3,22 @@
 #include <string>
 
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/CollisionLayers.h"
+#include "scenes/EffectTemplates.h"
+#include "src/enemies/AsteroidScript.h"
+#include "src/enemies/EnemyScript.h"
 #include "src/pools/ObjectManager.h"
+#include "src/projectiles/BeamEffectEnemy.h"
+#include "src/projectiles/CoinScript.h"
+#include "src/projectiles/EnemyShotScript.h"
+#include "src/projectiles/LaserSound.h"
+#include "src/projectiles/ShotScript.h"
 
 namespace scenes {
 
@@ -17,78 +29,164 @@ using engine::Vec2;
 
 // Sorting orders: enemies over the scenery, bullets over the ships, items over everything.
 constexpr int kShipOrder = 10;
+constexpr int kBeamOrder = 9;
 constexpr int kBulletOrder = 20;
 constexpr int kItemOrder = 30;
 
-/// Tag, sprite and trigger box of a pooled object.
-void look(GameObject& o, const char* tag, const std::string& sprite, Vec2 box, int order) {
+// Bullet masses: a player bullet's impulse of 10 gives 20 units per second; enemy impulses
+// of 5 to 13 give 2.5 to 6.5, slow enough to see coming and weave through.
+constexpr float kPlayerBulletMass = 0.5f;
+constexpr float kEnemyBulletMass = 2.0f;
+
+/// Tag, sprite, trigger box and collision layer of a pooled object.
+void look(GameObject& o, const char* tag, const std::string& sprite, Vec2 box, int order, int collisionLayer) {
     o.setTag(tag);
     auto& r = o.addComponent<engine::SpriteRenderer>();
     r.setSprite(sprite);
     r.sortingOrder = order;
-    o.addComponent<engine::BoxCollider>().size = box;
+    auto& c = o.addComponent<engine::BoxCollider>();
+    c.size = box;
+    c.layer = collisionLayer;
 }
 
 engine::Rigidbody& body(GameObject& o) { return o.addComponent<engine::Rigidbody>(); }
+
+/// Normal and damaged looks of a ship or rock.
+std::vector<const engine::Sprite*> looks(GameObject& o, const std::string& sprite) {
+    return {engine::Sprites::get(o.world(), sprite), engine::Sprites::get(o.world(), sprite + "_hit")};
+}
 
 // --- asteroids ------------------------------------------------------------------------
 
 void asteroid(GameObject& o, int n) {
     static constexpr float kBox[4] = {0.5f, 0.75f, 1.0f, 1.25f};
-    look(o, "Asteroid", "asteroid" + std::to_string(n), {kBox[n], kBox[n]}, kShipOrder);
+    static constexpr float kSpeed[4] = {2.5f, 2.0f, 1.6f, 1.2f};   // big rocks drift slower
+    static constexpr float kSpin[4] = {60.0f, 45.0f, -30.0f, 20.0f};
+    const std::string sprite = "asteroid" + std::to_string(n);
+    look(o, "Asteroid", sprite, {kBox[n], kBox[n]}, kShipOrder, layer::kEnemy);
     body(o);
+    auto& a = o.addComponent<AsteroidScript>();
+    a.speed = kSpeed[n];
+    a.rotSpeed = kSpin[n];
+    a.explosion = explosionTemplate();
+    a.sprites = looks(o, sprite);
 }
 
 // --- enemy ships ----------------------------------------------------------------------
 
-/// An ordinary fighter ("Enemy0".."Enemy3", "Enemy15".."Enemy17").
-void fighter(GameObject& o, int n) {
-    look(o, "Enemy", "enemy" + std::to_string(n), {0.8f, 0.6f}, kShipOrder);
+EnemyScript& ship(GameObject& o, const char* tag, int n, int type, Vec2 box, float shotDelay) {
+    const std::string sprite = "enemy" + std::to_string(n);
+    look(o, tag, sprite, box, kShipOrder, layer::kEnemy);
     body(o);
+    auto& e = o.addComponent<EnemyScript>();
+    e.type = type;
+    e.enemyShotDelay = shotDelay;
+    e.explosion = explosionTemplate();
+    e.sprites = looks(o, sprite);
+    return e;
 }
+
+/// An enemy beam child: a pulsing, humming ray that empties the ship's hull.
+GameObject& beam(GameObject& parent, const char* name, const char* sprite, float length, float width,
+                 Vec2 pivot, float rotation, bool sweeps) {
+    GameObject& b = parent.world().createObject(name, &parent);
+    b.setTag("Laser");
+    b.transform().setLocalRotation(rotation);
+    auto& r = b.addComponent<engine::SpriteRenderer>();
+    r.setSprite(sprite);
+    r.sortingOrder = kBeamOrder;
+    r.pivot = pivot;
+    r.drawSize = Vec2{length, width};
+    auto& c = b.addComponent<engine::BoxCollider>();
+    c.size = {length, width * 0.6f};
+    c.offset = {(0.5f - pivot.x) * length, 0.0f};
+    c.layer = layer::kEnemyShot;
+    b.addComponent<BeamEffectEnemy>().flagRotete = sweeps;
+    auto& source = b.addComponent<engine::AudioSource>();
+    source.loop = true;
+    source.volume = 0.6f;
+    b.addComponent<LaserSound>().LaserAttackSound = engine::AudioClips::get(parent.world(), "beam");
+    b.setActive(false);
+    return b;
+}
+
+/// An ordinary fighter ("Enemy0".."Enemy3").
+void fighter(GameObject& o, int n, float shotDelay) {
+    ship(o, "Enemy", n, n, n == 3 ? Vec2{0.7f, 0.7f} : Vec2{0.8f, 0.6f}, shotDelay);
+}
+
+/// "Enemy15": charges straight at where the ship is.
+void charger(GameObject& o) { ship(o, "Enemy", 15, 7, {0.85f, 0.55f}, 3.0f); }
+
+/// "Enemy16": carries a beam that it switches on and off once in view.
+void beamShip(GameObject& o) {
+    EnemyScript& e = ship(o, "Enemy", 16, 6, {0.85f, 0.6f}, 3.0f);
+    GameObject& ray = beam(o, "LaserAttack", "enemy_beam", 12.0f, 0.35f, {1.0f, 0.5f}, 0.0f, false);
+    ray.transform().setLocalPosition({-0.45f, 0, 0});
+    e.laserAttack = &ray;
+}
+
+/// "Enemy17": detonates once it is far enough left.
+void bomber(GameObject& o) { ship(o, "Enemy", 17, 8, {0.85f, 0.65f}, 3.0f); }
 
 /// The heavy ship "Enemy4": boss-class, but its death does not end the stage.
 void heavy(GameObject& o) {
-    look(o, "Boss", "enemy4", {1.8f, 1.3f}, kShipOrder);
-    body(o);
+    EnemyScript& e = ship(o, "Boss", 4, 4, {1.8f, 1.3f}, 2.0f);
+    e.hpAll = 150;
 }
 
-/// A stage boss ("Enemy5".."Enemy14").
+/// A stage boss ("Enemy5".."Enemy14") with its two beams.
 void boss(GameObject& o, int n) {
-    look(o, "Boss1", "enemy" + std::to_string(n), {2.8f, 2.4f}, kShipOrder);
-    body(o);
+    EnemyScript& e = ship(o, "Boss1", n, 5, {2.8f, 2.4f}, 3.0f);
+    e.maxPatternCount = {4, 3, 24, 3};
+    // The yellow beam sweeps a fan ahead; the purple one fires straight ahead.
+    e.YellowLaser = &beam(o, "YellowLaser", "boss_beam_yellow", 16.0f, 0.6f, {0.0f, 0.5f}, 150.0f, true);
+    e.PurpleLaser = &beam(o, "PurpleLaser", "boss_beam_purple", 16.0f, 0.6f, {0.0f, 0.5f}, 180.0f, false);
+    for (GameObject* ray : {e.YellowLaser, e.PurpleLaser}) ray->transform().setLocalPosition({-1.2f, 0, 0});
 }
 
 // --- items ----------------------------------------------------------------------------
 
 void item(GameObject& o, const char* tag, const char* sprite, float box) {
-    look(o, tag, sprite, {box, box}, kItemOrder);
+    look(o, tag, sprite, {box, box}, kItemOrder, layer::kItem);
     body(o);
+    o.addComponent<CoinScript>();
 }
 
 // --- bullets --------------------------------------------------------------------------
 
-void bullet(GameObject& o, const char* tag, const char* sprite, Vec2 box) {
-    look(o, tag, sprite, box, kBulletOrder);
-    body(o);
+void playerBullet(GameObject& o) {
+    look(o, "PlayerBullet", "player_bullet", {0.4f, 0.15f}, kBulletOrder, layer::kPlayerShot);
+    body(o).mass = kPlayerBulletMass;
+    auto& shot = o.addComponent<ShotScript>();
+    shot.shotEffect = hitSparkTemplate();
+    shot.explosion = explosionTemplate();
+}
+
+void enemyBullet(GameObject& o, const char* tag, const char* sprite, Vec2 box, bool spins) {
+    look(o, tag, sprite, box, kBulletOrder, layer::kEnemyShot);
+    body(o).mass = kEnemyBulletMass;
+    o.addComponent<EnemyShotScript>().isRotate = spins;
 }
 
 } // namespace
 
 void setPoolTemplates(ObjectManager& p) {
     using engine::Template;
+    setCollisionLayers(p.world());
+
     p.astroid0Prefab = Template{"Astroid0", [](GameObject& o) { asteroid(o, 0); }};
     p.astroid1Prefab = Template{"Astroid1", [](GameObject& o) { asteroid(o, 1); }};
     p.astroid2Prefab = Template{"Astroid2", [](GameObject& o) { asteroid(o, 2); }};
     p.astroid3Prefab = Template{"Astroid3", [](GameObject& o) { asteroid(o, 3); }};
 
-    p.enemy0Prefab = Template{"Enemy0", [](GameObject& o) { fighter(o, 0); }};
-    p.enemy1Prefab = Template{"Enemy1", [](GameObject& o) { fighter(o, 1); }};
-    p.enemy2Prefab = Template{"Enemy2", [](GameObject& o) { fighter(o, 2); }};
-    p.enemy3Prefab = Template{"Enemy3", [](GameObject& o) { fighter(o, 3); }};
-    p.enemy15Prefab = Template{"Enemy15", [](GameObject& o) { fighter(o, 15); }};
-    p.enemy16Prefab = Template{"Enemy16", [](GameObject& o) { fighter(o, 16); }};
-    p.enemy17Prefab = Template{"Enemy17", [](GameObject& o) { fighter(o, 17); }};
+    p.enemy0Prefab = Template{"Enemy0", [](GameObject& o) { fighter(o, 0, 2.5f); }};
+    p.enemy1Prefab = Template{"Enemy1", [](GameObject& o) { fighter(o, 1, 3.0f); }};
+    p.enemy2Prefab = Template{"Enemy2", [](GameObject& o) { fighter(o, 2, 3.0f); }};
+    p.enemy3Prefab = Template{"Enemy3", [](GameObject& o) { fighter(o, 3, 2.5f); }};
+    p.enemy15Prefab = Template{"Enemy15", [](GameObject& o) { charger(o); }};
+    p.enemy16Prefab = Template{"Enemy16", [](GameObject& o) { beamShip(o); }};
+    p.enemy17Prefab = Template{"Enemy17", [](GameObject& o) { bomber(o); }};
     p.enemy4Prefab = Template{"Enemy4", [](GameObject& o) { heavy(o); }};
     p.enemy5Prefab = Template{"Enemy5", [](GameObject& o) { boss(o, 5); }};
     p.enemy6Prefab = Template{"Enemy6", [](GameObject& o) { boss(o, 6); }};
@@ -109,16 +207,15 @@ void setPoolTemplates(ObjectManager& p) {
     p.itemRedLaserPrefab = Template{"ItemRedLaser", [](GameObject& o) { item(o, "ItemRL", "item_redlaser", 0.6f); }};
     p.itemShieldPrefab = Template{"ItemShield", [](GameObject& o) { item(o, "ItemSH", "item_shield", 0.6f); }};
 
-    p.enemyBulletAPrefab =
-        Template{"EnemyBulletA", [](GameObject& o) { bullet(o, "EnemyShot", "enemy_bullet_a", {0.2f, 0.2f}); }};
-    p.enemyBulletBPrefab =
-        Template{"EnemyBulletB", [](GameObject& o) { bullet(o, "EnemyShot", "enemy_bullet_b", {0.2f, 0.2f}); }};
-    p.playerBulletAPrefab =
-        Template{"PlayerBulletA", [](GameObject& o) { bullet(o, "PlayerBullet", "player_bullet", {0.4f, 0.15f}); }};
-    p.bossBulletAPrefab =
-        Template{"BossBulletA", [](GameObject& o) { bullet(o, "EnemyShotBoss", "boss_bullet_a", {0.2f, 0.2f}); }};
-    p.bossBulletBPrefab =
-        Template{"BossBulletB", [](GameObject& o) { bullet(o, "EnemyShotBoss", "boss_bullet_b", {0.2f, 0.2f}); }};
+    p.enemyBulletAPrefab = Template{
+        "EnemyBulletA", [](GameObject& o) { enemyBullet(o, "EnemyShot", "enemy_bullet_a", {0.2f, 0.2f}, false); }};
+    p.enemyBulletBPrefab = Template{
+        "EnemyBulletB", [](GameObject& o) { enemyBullet(o, "EnemyShot", "enemy_bullet_b", {0.2f, 0.2f}, true); }};
+    p.playerBulletAPrefab = Template{"PlayerBulletA", [](GameObject& o) { playerBullet(o); }};
+    p.bossBulletAPrefab = Template{
+        "BossBulletA", [](GameObject& o) { enemyBullet(o, "EnemyShotBoss", "boss_bullet_a", {0.25f, 0.25f}, false); }};
+    p.bossBulletBPrefab = Template{
+        "BossBulletB", [](GameObject& o) { enemyBullet(o, "EnemyShotBoss", "boss_bullet_b", {0.3f, 0.18f}, false); }};
 }
 
 } // namespace scenes

@@ -64,8 +64,12 @@ TEST(SpawnEnemy, LettersSpawnTheirKindsWithTheirValues) {
                 EXPECT_FLOAT_EQ(e->speed, c.speed) << c.letter << c.stage;
             }
             const engine::Vec2 v = o->getComponent<engine::Rigidbody>()->velocity();
-            EXPECT_FLOAT_EQ(v.x, -e->speed);
-            EXPECT_FLOAT_EQ(v.y, 0.0f);
+            if (e->type == 7) {  // the charging ship ("U") is pushed at the player instead
+                EXPECT_NEAR(v.length(), e->speed, 1e-4f) << c.letter;
+            } else {
+                EXPECT_FLOAT_EQ(v.x, -e->speed) << c.letter;
+                EXPECT_FLOAT_EQ(v.y, 0.0f) << c.letter;
+            }
         } else {
             auto* rock = o->getComponent<AsteroidScript>();
             ASSERT_NE(rock, nullptr) << c.letter;
