@@ -197,8 +197,8 @@ void build(World& w) {
 
     GameObject& back = sprite(w, "Background", "bg_space0", {0, 0, 0}, -10);
     back.getComponent<SpriteRenderer>()->drawSize = Vec2{16.5f, 9.5f};
-    sprite(w, "Enemy", "enemy0", {4.5f, 2.0f, 0}).addComponent<DemoDrift>().bob = 0.4f;
-    sprite(w, "Enemy", "enemy3", {5.5f, -1.5f, 0}).addComponent<DemoDrift>().bob = 0.3f;
+    sprite(w, "Enemy", "enemy0", {3.0f, 2.2f, 0}).addComponent<DemoDrift>().bob = 0.4f;
+    sprite(w, "Enemy", "enemy3", {3.5f, -1.8f, 0}).addComponent<DemoDrift>().bob = 0.3f;
     sprite(w, "Asteroid", "asteroid0", {1.5f, 0.5f, 0}).addComponent<DemoDrift>().spin = 40.0f;
     sprite(w, "Coin", "coin", {0.0f, -2.0f, 0}).addComponent<DemoDrift>().bob = 0.2f;
     sprite(w, "Player", "player", {-5.0f, 0.0f, 0}, 5).addComponent<DemoDrag>();
@@ -219,11 +219,11 @@ void build(World& w) {
     button(w, "SoundButton", canvas, {-30, 110}, "PlaySound", "Play sound").onClick = [&panel] { panel.PlaySound(); };
     button(w, "AdButton", canvas, {-30, 10}, "WatchAd", "Watch ad").onClick = [&panel] { panel.WatchAd(); };
 
-    GameObject& t = element(w, "MusicToggle", canvas, {1, 0.5f}, {-30, -90}, {260, 80});
+    label(w, "MusicLabel", canvas, {1, 0.5f}, {-200, -90}, {120, 80}, "Music", 30).align = Text::Align::Right;
+    GameObject& t = element(w, "MusicToggle", canvas, {1, 0.5f}, {-30, -90}, {160, 80});
     t.addComponent<Image>().setSprite("toggle_off");
-    Image& mark = element(w, "Checkmark", t, {0, 0.5f}, {0, 0}, {80, 80}).addComponent<Image>();
+    Image& mark = element(w, "Checkmark", t, {0.5f, 0.5f}, {0, 0}, {160, 80}).addComponent<Image>();
     mark.setSprite("toggle_on");
-    label(w, "Label", t, {1, 0.5f}, {0, 0}, {180, 80}, "Music", 30);
     Toggle& toggle = t.addComponent<Toggle>();
     toggle.operation = "ToggleMusic";
     toggle.graphic = &mark;

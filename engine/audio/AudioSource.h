@@ -12,7 +12,8 @@ class AudioSystem;
 /// replaces only the current clip. Music clips play on the single music stream: starting
 /// music on one source silences the music of any other. Deactivating or destroying the
 /// object silences the source.
-/// Trace: `audio` {source, clip, mode: oneshot|play|stop}.
+/// Trace: `audio` {source, clip, mode: oneshot|play|stop}; a stop only when it silenced
+/// something (callers may stop every frame), and nothing for a null clip.
 class AudioSource : public Behaviour {
 public:
     /// The current clip, started by `play`.
