@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/EffectTemplates.h"
 #include "scenes/PoolTemplates.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
@@ -45,7 +46,7 @@ constexpr int kBackgroundOrder = -100;
 constexpr int kDecoOrder = -50;
 constexpr int kPlayerOrder = 15;
 constexpr int kBeamOrder = 14;
-constexpr int kEffectOrder = 40;
+constexpr int kBombOrder = 45;
 
 GameObject& sprite(World& w, const char* name, const char* spriteName, int order, GameObject* parent = nullptr) {
     GameObject& o = w.createObject(name, parent);
@@ -90,16 +91,6 @@ engine::AnimClip bannerClip() {
 
 engine::AnimClip fadeClip(const char* trigger, float from, float to) {
     return {trigger, {{0.0f, from, {}, {}}, {1.0f, to, {}, {}}}};
-}
-
-/// Explosion and hit spark: copied per event, gone after a moment.
-engine::Template effect(const char* name, const char* spriteName, float life) {
-    return {name, [spriteName, life](GameObject& o) {
-                auto& r = o.addComponent<engine::SpriteRenderer>();
-                r.setSprite(spriteName);
-                r.sortingOrder = kEffectOrder;
-                o.world().destroy(o, life);
-            }};
 }
 
 void border(World& w, const char* name, Vec2 at, Vec2 size) {
@@ -176,7 +167,7 @@ void build(World& w) {
     gm.enemyCenter = &center;
 
     // The bomb's full-screen flash.
-    GameObject& bombEffect = sprite(w, "BombEffect", "bomb_flash", kEffectOrder + 5);
+    GameObject& bombEffect = sprite(w, "BombEffect", "bomb_flash", kBombOrder);
     bombEffect.getComponent<engine::SpriteRenderer>()->drawSize = Vec2{16.0f, 2.0f * halfHeight};
     bombEffect.setActive(false);
     gm.bombEffect = &bombEffect;
@@ -205,7 +196,7 @@ void build(World& w) {
     press.onClick = [&gm] { gm.BoomTriggerButton(); };
     gm.boomButtonSet = &bombButton.gameObject();
 
-    engine::Text& banner = uiText(w, canvasObject, "StageBanner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 220}, 80,
+    engine::Text& banner = uiText(w, canvasObject, "StageBanner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 220}, 72,
                                   Align::Center);
     auto& bannerAnim = banner.gameObject().addComponent<engine::Animator>();
     bannerAnim.addClip(bannerClip());
@@ -249,8 +240,8 @@ void build(World& w) {
     gm.shield = &shieldObject;
 
     auto& player = ship.addComponent<PlayerScript>();
-    player.explosion = effect("Explosion", "explosion", 0.5f);
-    player.shotEffect = effect("HitSpark", "hit_spark", 0.2f);
+    player.explosion = scenes::explosionTemplate();
+    player.shotEffect = scenes::hitSparkTemplate();
     player.shotPointTr = &muzzle.transform();
     player.manager = &gm;
     player.objectManager = &pools;
