@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/CollisionLayers.h"
 #include "scenes/EffectTemplates.h"
 #include "scenes/PoolTemplates.h"
 #include "src/game/GameManager.h"
@@ -97,7 +98,9 @@ void border(World& w, const char* name, Vec2 at, Vec2 size) {
     GameObject& o = w.createObject(name);
     o.setTag("BorderBullet");
     o.transform().setPosition(at);
-    o.addComponent<engine::BoxCollider>().size = size;
+    auto& box = o.addComponent<engine::BoxCollider>();
+    box.size = size;
+    box.layer = scenes::layer::kBorder;
 }
 
 void build(World& w) {
@@ -156,11 +159,15 @@ void build(World& w) {
     // The station and its core (a child, so that activating the station brings the core).
     GameObject& station = sprite(w, "Station", "station", 5);
     station.setTag("Station");
-    station.addComponent<engine::BoxCollider>().size = {4.0f, 4.0f};
+    auto& stationBox = station.addComponent<engine::BoxCollider>();
+    stationBox.size = {4.0f, 4.0f};
+    stationBox.layer = scenes::layer::kEnemy;
     station.addComponent<engine::Rigidbody>();
     GameObject& center = sprite(w, "Center", "station_core", 6, &station);
     center.setTag("Center");
-    center.addComponent<engine::BoxCollider>().size = {1.0f, 1.0f};
+    auto& centerBox = center.addComponent<engine::BoxCollider>();
+    centerBox.size = {1.0f, 1.0f};
+    centerBox.layer = scenes::layer::kEnemy;
     center.addComponent<engine::Rigidbody>();
     station.setActive(false);
     gm.enemyStation = &station;
@@ -215,7 +222,9 @@ void build(World& w) {
     GameObject& ship = sprite(w, "Player", "player", kPlayerOrder);
     ship.setTag("Player");
     ship.transform().setPosition({-3.5f, 0, 0});
-    ship.addComponent<engine::BoxCollider>().size = {1.1f, 0.5f};
+    auto& shipBox = ship.addComponent<engine::BoxCollider>();
+    shipBox.size = {1.1f, 0.5f};
+    shipBox.layer = scenes::layer::kPlayer;
     ship.addComponent<engine::Rigidbody>();
     GameObject& muzzle = w.createObject("ShotPoint", &ship);
     muzzle.transform().setLocalPosition({0.75f, 0, 0});
@@ -230,10 +239,13 @@ void build(World& w) {
         auto& box = beam->addComponent<engine::BoxCollider>();
         box.size = {18.0f, 0.4f};
         box.offset = {9.0f, 0.0f};
+        box.layer = scenes::layer::kPlayerShot;
         beam->setActive(false);
     }
     GameObject& shieldObject = sprite(w, "Shield", "shield", kPlayerOrder + 1, &ship);
-    shieldObject.addComponent<engine::BoxCollider>().size = {1.8f, 1.8f};
+    auto& shieldBox = shieldObject.addComponent<engine::BoxCollider>();
+    shieldBox.size = {1.8f, 1.8f};
+    shieldBox.layer = scenes::layer::kShield;
     shieldObject.setActive(false);
     gm.laserBlue = &laserBlue;
     gm.laserRed = &laserRed;
