@@ -92,6 +92,14 @@ TEST(GeneratedAssets, SpritesHaveTheWorldSizesTheScenesExpect) {
     }
 }
 
+SDL_Surface* loadRgba(const std::string& name) {
+    SDL_Surface* loaded = IMG_Load((kAssets + "/sprites/" + name + ".png").c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return s;
+}
+
 // Mean per-pixel difference of two columns of an RGBA surface.
 double columnDifference(SDL_Surface* s, int a, int b) {
     const auto* px = static_cast<const Uint8*>(s->pixels);
@@ -104,17 +112,48 @@ double columnDifference(SDL_Surface* s, int a, int b) {
 TEST(GeneratedAssets, BackgroundLayersJoinThemselvesSeamlessly) {
     for (const char* name : {"bg_space0", "bg_space1", "bg_stars0", "bg_stars1", "bg_stars2"}) {
         SCOPED_TRACE(name);
-        SDL_Surface* loaded = IMG_Load((kAssets + "/sprites/" + name + ".png").c_str());
-        ASSERT_NE(loaded, nullptr) << IMG_GetError();
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(s, nullptr);
+        SDL_Surface* s = loadRgba(name);
+        ASSERT_NE(s, nullptr) << IMG_GetError();
         // The right edge runs into the left edge no more abruptly than neighbouring columns do.
         const double seam = columnDifference(s, s->w - 1, 0);
         const double inside = std::max(columnDifference(s, 0, 1), columnDifference(s, s->w - 2, s->w - 1));
         EXPECT_LE(seam, 2.0 * inside + 1.0);
         SDL_FreeSurface(s);
     }
+}
+
+// Mean colour difference of two sprites of one size over the pixels the first covers, 0..255.
+double colourDifference(const std::string& a, const std::string& b) {
+    SDL_Surface* sa = loadRgba(a);
+    SDL_Surface* sb = loadRgba(b);
+    double sum = 0, weight = 0;
+    if (sa && sb && sa->w == sb->w && sa->h == sb->h) {
+        for (int y = 0; y < sa->h; ++y)
+            for (int x = 0; x < sa->w; ++x) {
+                const Uint8* p = static_cast<const Uint8*>(sa->pixels) + y * sa->pitch + 4 * x;
+                const Uint8* q = static_cast<const Uint8*>(sb->pixels) + y * sb->pitch + 4 * x;
+                sum += (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2])) / 3.0 * p[3];
+                weight += p[3];
+            }
+    }
+    SDL_FreeSurface(sa);
+    SDL_FreeSurface(sb);
+    return weight > 0 ? sum / weight : -1;
+}
+
+TEST(GeneratedAssets, EveryDamagedLookIsAFlashOfItsNormalLook) {
+    auto index = readIndex();
+    int pairs = 0;
+    for (const auto& [name, info] : index) {
+        if (name.size() < 5 || name.compare(name.size() - 4, 4, "_hit") != 0) continue;
+        const std::string normal = name.substr(0, name.size() - 4);
+        ASSERT_TRUE(index.count(normal)) << name;
+        EXPECT_EQ(index[normal].w, info.w) << name;
+        EXPECT_EQ(index[normal].h, info.h) << name;
+        EXPECT_GT(colourDifference(normal, name), 25.0) << name;  // the flash is plain to see
+        ++pairs;
+    }
+    EXPECT_EQ(pairs, 1 + 18 + 2 + 4);  // the ship, the enemies, station and core, the rocks
 }
 
 class AudioAssets : public ::testing::Test {
