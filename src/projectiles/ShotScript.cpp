@@ -103,7 +103,7 @@ void ShotScript::HitStation(engine::GameObject& /*target*/) {
 
 engine::GameObject* ShotScript::Drop(std::string_view kind, float offset) {
     if (!objectManager) return nullptr;
-    engine::GameObject* drop = objectManager->MakeObj(std::string(kind));
+    engine::GameObject* drop = objectManager->MakeObj(kind);
     if (!drop) return nullptr;
     engine::Random& random = world().random();
     const float a = random.range(-offset, offset);

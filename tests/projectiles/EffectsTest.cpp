@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "player/CombatFixture.h"
 #include "src/projectiles/AlphaEffects.h"
 #include "src/projectiles/BeamEffectEnemy.h"
 #include "src/projectiles/DisappearScript.h"
 #include "src/projectiles/Glow.h"
+#include "src/projectiles/LaserSound.h"
 
 using namespace combat_test;
 
@@ -167,4 +170,32 @@ TEST(EnemyBeamEffect, SweepsAFanAndRestartsAtItsTop) {
     const float before = beam->transform().localRotation();
     w.run(4, 0.125f);
     EXPECT_FLOAT_EQ(beam->transform().localRotation(), before);
+}
+
+TEST(LaserSound, SoundsWhileActiveOnlyWhenSoundWasOnAtActivation) {
+    CombatWorld w;
+    LaserSound* laser = nullptr;
+    w.world.build([&] {
+        engine::GameObject& o = w.world.createObject("Beam");
+        o.addComponent<engine::AudioSource>().loop = true;
+        laser = &o.addComponent<LaserSound>();
+        laser->LaserAttackSound = engine::AudioClips::get(w.world, "beam");
+        o.setActive(false);
+    });
+    ASSERT_NE(laser->LaserAttackSound, nullptr);
+    engine::GameObject& beam = laser->gameObject();
+
+    w.data->flagSoundOn = false;
+    beam.setActive(true);
+    w.data->flagSoundOn = true;
+    w.run(3, 0.02f);
+    EXPECT_FALSE(laser->LaserSource->isPlaying()) << "switching sound on does not start it";
+
+    beam.setActive(false);
+    beam.setActive(true);
+    w.run(1, 0.02f);
+    EXPECT_TRUE(laser->LaserSource->isPlaying());
+    w.data->flagSoundOn = false;
+    w.run(1, 0.02f);
+    EXPECT_FALSE(laser->LaserSource->isPlaying()) << "switching sound off silences it";
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "engine/SceneRegistry.h"
@@ -39,15 +40,22 @@ void countKills(const ObjectManager::Pool& pool, std::set<engine::GameObject*>& 
     }
 }
 
+/// A fresh "GameScene" with preferences in memory.
+std::unique_ptr<engine::World> startGame(std::uint64_t seed) {
+    engine::World::Options options;
+    options.seed = seed;
+    options.quietLog = true;
+    auto world = std::make_unique<engine::World>(options);
+    engine::SceneRegistry::registerAll(*world);
+    EXPECT_TRUE(world->loadSceneNow("GameScene"));
+    return world;
+}
+
 } // namespace
 
 TEST(CombatScenario, ADraggedShipFightsThroughTheFirstWaves) {
-    engine::World::Options options;
-    options.seed = 11;
-    options.quietLog = true;
-    engine::World world(options);
-    engine::SceneRegistry::registerAll(world);
-    ASSERT_TRUE(world.loadSceneNow("GameScene"));
+    auto game = startGame(11);
+    engine::World& world = *game;
     GameManager* gm = GameManager::instance;
     ASSERT_NE(gm, nullptr);
     PlayerScript* ship = gm->player->getComponent<PlayerScript>();
@@ -98,7 +106,31 @@ TEST(CombatScenario, ADraggedShipFightsThroughTheFirstWaves) {
     EXPECT_EQ(GlobalData::instance->stageScore, static_cast<int>(tally.scoreGained)) << "coins of whole points";
     EXPECT_GT(tally.bulletHits, 0) << "enemy bullets find the ship";
     EXPECT_GE(GlobalData::instance->hitEnemyNum, tally.shipsDestroyed + tally.asteroidsDestroyed);
-    std::printf("ship x %.1f..%.1f y %.1f..%.1f, bullets %d, ships %d, rocks %d, pick-ups %d (+%.0f), hits %d, life %d\n",
-                tally.minX, tally.maxX, tally.minY, tally.maxY, tally.bulletsInFlight, tally.shipsDestroyed,
-                tally.asteroidsDestroyed, tally.coinPickUps, tally.scoreGained, tally.bulletHits, ship->life);
+}
+
+TEST(CombatScenario, TheBeamShipsRayReachesTheShipOnceItShows) {
+    auto game = startGame(3);
+    engine::World& world = *game;
+    GameManager* gm = GameManager::instance;
+    ASSERT_NE(gm, nullptr);
+    PlayerScript* ship = gm->player->getComponent<PlayerScript>();
+    for (int i = 0; i < 200; ++i) world.frame(kDt);  // past the ship's invulnerability
+    ASSERT_FALSE(ship->isRespawnTime);
+    ship->isStageFinish = true;  // holds its fire, so the beam ship lives
+
+    engine::GameObject* beamShip = gm->objectManager->MakeObj("Enemy16");
+    ASSERT_NE(beamShip, nullptr);
+    auto* enemy = beamShip->getComponent<EnemyScript>();
+    ASSERT_EQ(enemy->type, 6);
+    ASSERT_NE(enemy->laserAttack, nullptr);
+    EXPECT_EQ(enemy->laserAttack->tag(), "Laser");
+    const engine::Vec3 shipAt = ship->transform().position();
+    beamShip->transform().setPosition({shipAt.x + 8.0f, shipAt.y, 0});
+    for (int i = 0; i < 80; ++i) world.frame(kDt);  // 1.33 s: the beam is still off
+    EXPECT_FALSE(enemy->laserAttack->activeSelf());
+    EXPECT_EQ(ship->protectCount, 20);
+    for (int i = 0; i < 10; ++i) world.frame(kDt);
+    EXPECT_TRUE(enemy->laserAttack->activeSelf() || !ship->gameObject().activeSelf());
+    EXPECT_FALSE(ship->gameObject().activeSelf()) << "a beam empties the hull";
+    EXPECT_EQ(ship->life, 2);
 }
