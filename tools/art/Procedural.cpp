@@ -152,7 +152,7 @@ struct Palette {
 std::string nebula(std::uint32_t seed, Palette p) {
     Rng r(seed);
     Canvas c{384, 384, "", ""};
-    c.defs = softGradient("c0", p.a, 0.55f) + softGradient("c1", p.b, 0.5f) + softGradient("c2", p.c, 0.6f) +
+    c.defs = softGradient("c0", p.a, 0.4f) + softGradient("c1", p.b, 0.36f) + softGradient("c2", p.c, 0.45f) +
              "<radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ffffff\"/>"
              "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></radialGradient>";
     for (int i = 0; i < 70; ++i) {
