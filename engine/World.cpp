@@ -126,10 +126,12 @@ void World::build(const std::function<void()>& fn) {
     for (GameObject* o : born)
         if (!o->parent_ || !o->parent_->dormant_) roots.push_back(o);
     for (GameObject* o : born) o->dormant_ = false;
+    ++activating_;
     for (GameObject* r : roots) {
         if (r->destroyQueued_ || !r->activeSelf_) continue;
         if (!r->parent_ || r->parent_->activeInHierarchy_) activateTree(*r);
     }
+    --activating_;
 }
 
 GameObject& World::instantiate(const Template& tmpl, Vec3 position, float rotation, GameObject* parent) {
@@ -247,6 +249,7 @@ void World::destroyNow(GameObject& o) {
         if (b->runningRoutines_ > 0) stopRoutinesOf(*b);
         if (b->created_) b->onDestroy();
         b->destroyed_ = true;
+        if (b->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), b.get(), static_cast<Behaviour*>(nullptr));
         behaviours_[b->worldIndex_] = nullptr;
         behavioursHaveHoles_ = true;
     }
@@ -450,6 +453,11 @@ bool World::loadSceneNow(std::string_view name) {
         log(fmt::format("Scene \"{}\" does not exist", name));
         return false;
     }
+    if (buildDepth_ > 0 || activating_ > 0 || inFrame_) {
+        // Hooks are running on objects of the old scene: swap scenes when the frame ends.
+        pendingScene_ = std::string(name);
+        return true;
+    }
     const SceneBuilder builder = it->second;  // the old scene may re-register while unloading
     unloadScene();
     sceneName_ = std::string(name);
@@ -468,6 +476,7 @@ void World::frame(float realDelta) {
         for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->suspendedFrame(*this, realDelta);
         return;
     }
+    inFrame_ = true;
     // 1. Input for this frame.
     time_.unscaledDeltaTime_ = realDelta;
     time_.unscaledTime_ += realDelta;
@@ -494,6 +503,7 @@ void World::frame(float realDelta) {
     // 4. First-frame hooks of behaviours enabled since the last frame.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Behaviour* b = startQueue_[i];
+        if (!b) continue;  // freed before its first frame
         b->startQueued_ = false;
         if (b->destroyed_ || b->started_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
@@ -531,6 +541,7 @@ void World::frame(float realDelta) {
     if (rendering_)
         for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*this);
     flushDestroys();
+    inFrame_ = false;
     if (!pendingScene_.empty()) {
         const std::string next = std::move(pendingScene_);
         pendingScene_.clear();

@@ -139,7 +139,8 @@ public:
     std::vector<std::string> sceneNames() const;
     /// Loads the scene at the end of this frame. An unknown name is logged and ignored.
     void loadScene(std::string_view name);
-    /// Loads the scene right away (start-up and tests).
+    /// Loads the scene right away (start-up and tests). Called from a hook or a build, it
+    /// waits for the end of the frame like `loadScene`.
     bool loadSceneNow(std::string_view name);
     const std::string& sceneName() const { return sceneName_; }
 
@@ -245,6 +246,8 @@ private:
     std::string sceneName_;
     std::string pendingScene_;
     bool quitRequested_ = false;
+    bool inFrame_ = false;
+    int activating_ = 0;  ///< a finished build is running its activation hooks
     bool rendering_ = true;
     bool suspended_ = false;
 };

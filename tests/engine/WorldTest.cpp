@@ -335,3 +335,35 @@ TEST(WorldScenes, UnknownSceneIsLoggedAndIgnored) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("Nowhere"), std::string::npos);
 }
+
+TEST(WorldScenes, LoadingASceneFromAHookFreesObjectsWaitingForTheirFirstFrame) {
+    World w;
+    struct Loader : Behaviour {
+        void onEnable() override { world().loadSceneNow("B"); }
+    };
+    w.registerScene("A", [](World& world) {
+        world.createObject("fresh").addComponent<Counter>();
+        world.createObject("loader").addComponent<Loader>();
+    });
+    w.registerScene("B", [](World& world) { world.createObject("b").addComponent<Counter>(); });
+    w.loadSceneNow("A");  // the loader's activation asks for B before any first frame
+    w.frame(kDt);         // must not touch freed behaviours (asan catches it)
+    EXPECT_EQ(w.sceneName(), "B");
+    EXPECT_EQ(w.find("fresh"), nullptr);
+    ASSERT_NE(w.find("b"), nullptr);
+    w.frame(kDt);
+    EXPECT_EQ(w.find("b")->getComponent<Counter>()->ticks, 1);
+}
+
+TEST(WorldModules, AModuleAddedDuringTheFrameIsSafe) {
+    World w;
+    struct Late : Module {};
+    struct Adder : Module {
+        void beginFrame(World& world) override {
+            if (!world.module<Late>()) world.addModule<Late>();
+        }
+    };
+    w.addModule<Adder>();
+    for (int i = 0; i < 3; ++i) w.frame(kDt);
+    EXPECT_NE(w.module<Late>(), nullptr);
+}

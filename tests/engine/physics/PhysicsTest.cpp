@@ -195,7 +195,7 @@ TEST(PhysicsContacts, InactiveObjectsAreSilentAndEnterAgainOnActivation) {
     EXPECT_EQ(hits(*a).seen.size(), 2u) << "a disabled collider is out of the world";
 }
 
-TEST(PhysicsContacts, ObjectsFreedDuringDispatchAreNotReached) {
+TEST(PhysicsContacts, ASceneLoadAskedForDuringDispatchWaitsForTheEndOfTheFrame) {
     World w(quiet());
     w.registerScene("Empty", [](World&) {});
     Names order;
@@ -214,10 +214,9 @@ TEST(PhysicsContacts, ObjectsFreedDuringDispatchAreNotReached) {
     ASSERT_TRUE(order.empty());
     for (GameObject* b : bullets) b->transform().setPosition({0, 0});
     steps(w, 1);
-    ASSERT_FALSE(order.empty());
-    EXPECT_EQ(order.back()[0], 'b') << "nothing is dispatched after the callback that freed every object";
-    EXPECT_EQ(std::count_if(order.begin(), order.end(), [](const std::string& e) { return e[0] == 'b'; }), 1);
-    EXPECT_EQ(w.objectCount(), 0u);
+    EXPECT_EQ(std::count_if(order.begin(), order.end(), [](const std::string& e) { return e[0] == 'b'; }), 9)
+        << "every entry of the step still reaches its objects: each bullet meets the target and two bullets";
+    EXPECT_EQ(w.objectCount(), 0u) << "the scene changed when the frame ended";
     steps(w, 2);
     EXPECT_EQ(w.module<PhysicsWorld>()->bodyCount(), 0);
 }
