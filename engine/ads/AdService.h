@@ -43,9 +43,9 @@ struct AdReward {
 };
 
 /// One event of an advertisement: handlers added in order, all called in that order.
-/// @warning Handlers run on the advertising service's own thread, never inside a frame of
-/// the game: a handler must only set flags (or log, or start the next load) that the game
-/// picks up in its own frame. Adding handlers is safe from any thread.
+/// @warning Handlers run on the advertising service's own thread, possibly while a frame of
+/// the game runs: a handler must only set flags (or log, or start the next load) that the
+/// game picks up in its own frame. Adding handlers is safe from any thread.
 template <class... Args>
 class AdEvent {
 public:

@@ -30,7 +30,6 @@ private:
     SimulatedAds::Slot slot_;
 };
 
-bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
 const char* opOf(int kind) {
     static const char* const ops[] = {"initialized", "loaded",  "failed-to-load", "opening",
@@ -39,6 +38,8 @@ const char* opOf(int kind) {
 }
 
 } // namespace
+
+bool SimulatedAds::later(const Pending& a, const Pending& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
 SimulatedAds::Settings SimulatedAds::defaultsFor(const World& world) {
     Settings s;
@@ -49,7 +50,8 @@ SimulatedAds::Settings SimulatedAds::defaultsFor(const World& world) {
 SimulatedAds::SimulatedAds(World& world, Settings settings)
     : world_(world), settings_(settings), gameThread_(std::this_thread::get_id()),
       epoch_(std::chrono::steady_clock::now()) {
-    queue_.reserve(32);
+    atFrame_.reserve(32);
+    anyTime_.reserve(32);
     notes_.reserve(32);
     stepClock_ = world.time().unscaledTime();
     thread_ = std::thread([this] { run(); });
@@ -81,49 +83,44 @@ double SimulatedAds::cardSecondsLeft() const { return card_.ad ? std::max(0.0, c
 
 void SimulatedAds::schedule(Kind kind, std::shared_ptr<Ad> ad, Slot* slot, double delay, std::string message,
                             std::function<void(const AdInitializationStatus&)> onInit) {
-    // mutex_ held by the caller
-    queue_.push_back({clock() + delay, nextSeq_++, kind, std::move(ad), slot, std::move(message), std::move(onInit)});
-    std::push_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return later(a, b); });
+    // mutex_ held by the caller. A completion or a close makes the game replace the
+    // advertisement handles its frame reads, so those handlers run while the frame waits.
+    const bool atFrame = !settings_.realTime || kind == Kind::Initialized || kind == Kind::Closed;
+    auto& q = atFrame ? atFrame_ : anyTime_;
+    q.push_back({clock() + delay, nextSeq_++, kind, std::move(ad), slot, std::move(message), std::move(onInit)});
+    std::push_heap(q.begin(), q.end(), later);
     wake_.notify_all();
+}
+
+bool SimulatedAds::due(const std::vector<Pending>& q) const {
+    return !q.empty() && q.front().due <= clock() + 1e-9;
 }
 
 void SimulatedAds::run() {
     std::unique_lock lock(mutex_);
-    auto popDue = [&](Pending& out) {
-        if (queue_.empty() || queue_.front().due > clock() + 1e-9) return false;
-        std::pop_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return later(a, b); });
-        out = std::move(queue_.back());
-        queue_.pop_back();
-        return true;
+    auto deliverFirst = [&](std::vector<Pending>& q) {
+        std::pop_heap(q.begin(), q.end(), later);
+        Pending p = std::move(q.back());
+        q.pop_back();
+        lock.unlock();
+        deliver(p);
+        p = {};  // let go of the advertisement before taking the lock again
+        lock.lock();
     };
-    Pending p;
     while (!quit_) {
-        if (settings_.realTime) {
-            if (popDue(p)) {
-                lock.unlock();
-                deliver(p);
-                p = {};
-                lock.lock();
-            } else if (queue_.empty()) {
-                wake_.wait(lock);
-            } else {
-                const auto due = epoch_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                              std::chrono::duration<double>(queue_.front().due));
-                wake_.wait_until(lock, due);
-            }
-            continue;
+        if (stepAsked_ != stepDone_) {  // a frame waits for what is due by now
+            while (due(atFrame_)) deliverFirst(atFrame_);
+            stepDone_ = stepAsked_;
+            stepped_.notify_all();
+        } else if (due(anyTime_)) {
+            deliverFirst(anyTime_);
+        } else if (anyTime_.empty()) {
+            wake_.wait(lock);
+        } else {
+            const auto at = epoch_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(anyTime_.front().due));
+            wake_.wait_until(lock, at);
         }
-        // Stepped: deliver what is due when the frame asks, and tell it when done.
-        wake_.wait(lock, [&] { return quit_ || stepAsked_ != stepDone_; });
-        if (quit_) break;
-        while (popDue(p)) {
-            lock.unlock();
-            deliver(p);
-            p = {};
-            lock.lock();
-        }
-        stepDone_ = stepAsked_;
-        stepped_.notify_all();
     }
     stepDone_ = stepAsked_;
     stepped_.notify_all();
@@ -176,13 +173,10 @@ void SimulatedAds::flushNotes() {
 // --- the frame ------------------------------------------------------------------------------
 
 void SimulatedAds::beginFrame(World& world) {
-    if (settings_.realTime) {
-        flushNotes();
-        return;
-    }
+    flushNotes();
     std::unique_lock lock(mutex_);
     stepClock_ = world.time().unscaledTime();
-    if (queue_.empty() || queue_.front().due > stepClock_ + 1e-9) return;  // the usual frame: nothing due
+    if (!due(atFrame_)) return;  // the usual frame: nothing due, no hand-over
     ++stepAsked_;
     wake_.notify_all();
     stepped_.wait(lock, [&] { return stepDone_ == stepAsked_; });
@@ -197,8 +191,8 @@ void SimulatedAds::sceneUnloading(World&) {
         for (auto& w : ads_)
             if (auto a = w.lock()) live.push_back(std::move(a));
         ads_.clear();
-        std::erase_if(queue_, [](const Pending& p) { return p.kind == Kind::Initialized; });
-        std::make_heap(queue_.begin(), queue_.end(), [](const Pending& a, const Pending& b) { return later(a, b); });
+        std::erase_if(atFrame_, [](const Pending& p) { return p.kind == Kind::Initialized; });
+        std::make_heap(atFrame_.begin(), atFrame_.end(), later);
     }
     for (auto& a : live) clearHandlers(*a);
 }

@@ -25,7 +25,10 @@ class World;
 /// With a window (real time): a load completes `loadDelay` seconds later; `show` covers
 /// the game with a card ("Advertisement", a countdown, a close control) and suspends the
 /// world, so no game frame runs until the card is closed. A rewarded advertisement earns
-/// its reward when the countdown reaches zero; closing it earlier earns nothing.
+/// its reward when the countdown reaches zero; closing it earlier earns nothing. Events
+/// arrive whenever they happen, during the game's frames, except the initialisation's
+/// completion and `closed`: their handlers replace the advertisements the game holds, so
+/// they run at the start of a frame while it waits.
 ///
 /// Headless (stepped): the thread runs on the world's unscaled clock and delivers the
 /// events that are due when this module's frame starts, while the frame waits for it, so
@@ -102,7 +105,9 @@ private:
         bool earned = false;
     };
 
+    static bool later(const Pending& a, const Pending& b);
     double clock() const;  // needs mutex_
+    bool due(const std::vector<Pending>& q) const;
     void schedule(Kind kind, std::shared_ptr<Ad> ad, Slot* slot, double delay, std::string message = {},
                   std::function<void(const AdInitializationStatus&)> onInit = {});
     void deliver(Pending& p);
@@ -123,7 +128,8 @@ private:
     mutable std::mutex mutex_;  // everything below, and the slots' states
     std::condition_variable wake_;
     std::condition_variable stepped_;
-    std::vector<Pending> queue_;  // a min-heap on (due, seq)
+    std::vector<Pending> atFrame_;  // delivered while a frame waits; min-heaps on (due, seq)
+    std::vector<Pending> anyTime_;  // delivered whenever due (real time only)
     std::uint64_t nextSeq_ = 1;
     double stepClock_ = 0.0;
     std::uint64_t stepAsked_ = 0;

@@ -279,9 +279,11 @@ TEST_F(AdsTest, TheCardSuspendsTheGameAndRewardsOnlyAWatchToTheEnd) {
         world_->frame(0.1f);
         EXPECT_FALSE(ads.showing());
         EXPECT_FALSE(world_->suspended());
-        EXPECT_EQ(rec_.waitFor(c.events.size()), c.events);
+        Events before(c.events.begin(), c.events.end() - 1);
+        EXPECT_EQ(rec_.waitFor(before.size()), before);
         world_->input().fingerUp(0);
         world_->frame(0.1f);
+        EXPECT_EQ(rec_.take(), Events{"closed"}) << "closing is handed over while the next frame waits";
         EXPECT_EQ(counter.frames, frames + 1) << "the game goes on once the card is closed";
     }
     EXPECT_FALSE(rec_.anyOnTestThread());
