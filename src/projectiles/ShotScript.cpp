@@ -98,6 +98,7 @@ bool ShotScript::HitShip(EnemyScript& enemy) {
 }
 
 void ShotScript::HitStation(engine::GameObject& /*target*/) {
+    ShotEffects();
     // The station's damage, drops and the stage end join here with the station itself.
 }
 

@@ -62,7 +62,7 @@ TEST(PlayerBullet, TagsItReactsTo) {
         const char* tag;
         bool bulletUsed;
     };
-    const Case cases[] = {{"Center", true}, {"BorderBullet", true}, {"Item", false}, {"EnemyShot", false},
+    const Case cases[] = {{"Center", true}, {"Station", true}, {"BorderBullet", true}, {"Item", false}, {"EnemyShot", false},
                           {"Player", false}};
     for (const Case& c : cases) {
         ShotWorld w;
