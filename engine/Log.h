@@ -2,6 +2,7 @@
 /// Diagnostic lines: to stderr (unless quiet) and to the trace.
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,8 @@ namespace engine {
 class Trace;
 
 /// The engine's diagnostic log. Every line goes to the trace as a `log` event; stderr gets
-/// it too unless the log is quiet (headless runs without `-v`).
+/// it too unless the log is quiet (headless runs without `-v`). Lines may come from another
+/// thread (the advertising service's handlers); they are written one at a time.
 class Log {
 public:
     void write(std::string_view msg);
@@ -21,6 +23,7 @@ public:
     void setListener(std::function<void(std::string_view)> fn) { listener_ = std::move(fn); }
 
 private:
+    std::mutex mutex_;
     bool quiet_ = false;
     Trace* trace_ = nullptr;
     std::function<void(std::string_view)> listener_;

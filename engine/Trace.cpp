@@ -45,6 +45,7 @@ void appendNumber(std::string& out, double v) {
 
 void Trace::event(std::string_view ev, std::initializer_list<TraceField> fields) {
     if (!file_) return;
+    std::lock_guard lock(mutex_);
     // One buffer for the whole run: tracing an event allocates nothing once it has grown.
     static thread_local std::string line;
     line.clear();

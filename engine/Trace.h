@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ struct TraceField {
 
 /// Writes JSON Lines: every object has `f` (frame), `t` (game time), `rt` (unscaled time)
 /// and `ev`, then the event's own fields. Closed (does nothing) until `open` succeeds.
+/// Safe to call from another thread (the advertising service's); events then carry the
+/// clock of the frame that is running.
 /// @warning `rt` is the only field that differs between two runs with the same seed and input.
 class Trace {
 public:
@@ -49,6 +52,7 @@ public:
 
     /// The clock stamped on every following event; the world sets it as time moves.
     void setClock(std::uint64_t frame, double gameTime, double realTime) {
+        std::lock_guard lock(mutex_);
         frame_ = frame;
         time_ = gameTime;
         realTime_ = realTime;
@@ -57,6 +61,7 @@ public:
     void event(std::string_view ev, std::initializer_list<TraceField> fields = {});
 
 private:
+    std::mutex mutex_;
     std::FILE* file_ = nullptr;
     bool objectEvents_ = false;
     std::uint64_t frame_ = 0;
