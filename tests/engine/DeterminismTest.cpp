@@ -7,6 +7,8 @@
 #include <regex>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "engine/World.h"
 
 using namespace engine;
@@ -27,7 +29,7 @@ std::string runTrace(std::uint64_t seed, const std::filesystem::path& file) {
         World w(World::Options{seed, "", "", true});
         EXPECT_TRUE(w.trace().open(file.string()));
         w.registerScene("S", [](World& world) {
-            for (int i = 0; i < 20; ++i) world.createObject("w" + std::to_string(i)).addComponent<Wanderer>();
+            for (int i = 0; i < 20; ++i) world.createObject(fmt::format("w{}", i)).addComponent<Wanderer>();
         });
         w.loadSceneNow("S");
         for (int f = 0; f < 600; ++f) w.frame(1.0f / 60.0f);
