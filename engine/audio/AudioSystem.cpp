@@ -30,14 +30,14 @@ bool plainName(std::string_view name) {
 
 /// Length of a WAV file in seconds, or a negative value when SDL cannot read it.
 double wavLength(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return -1.0;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &buf, &len)) return -1.0;
     SDL_FreeWAV(buf);
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return -1.0;
-    return static_cast<double>(len) / frameBytes / spec.freq;
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (frameBytes <= 0 || wav.freq <= 0) return -1.0;
+    return static_cast<double>(len) / frameBytes / wav.freq;
 }
 
 std::uint64_t readLe(const unsigned char* p, int bytes) {

@@ -25,13 +25,13 @@ TEST(AudioFile, WavHoldsTheSamplesAsSixteenBitPcm) {
     s[11] = -2.0f;
     ASSERT_TRUE(tools::writeWav(path, s, 1, 44100));
 
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 44100);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &wav, &buf, &len), nullptr) << SDL_GetError();
+    EXPECT_EQ(wav.freq, 44100);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.format, AUDIO_S16LSB);
     ASSERT_EQ(len, 2000u);
     const auto* pcm = reinterpret_cast<const Sint16*>(buf);
     EXPECT_EQ(pcm[10], 32767);
