@@ -33,20 +33,20 @@ TEST(Synth, TableHoldsEveryEffectTheGamePlays) {
 }
 
 TEST(Synth, EveryEffectIsDeterministicAudibleAndWithinRange) {
-    for (const auto& spec : tools::soundTable()) {
-        SCOPED_TRACE(std::string(spec.name));
-        auto a = tools::synthesize(spec);
-        auto b = tools::synthesize(spec);
+    for (const auto& sound : tools::soundTable()) {
+        SCOPED_TRACE(std::string(sound.name));
+        auto a = tools::synthesize(sound);
+        auto b = tools::synthesize(sound);
         EXPECT_EQ(a, b);
-        EXPECT_EQ(a.size(), static_cast<std::size_t>(spec.length * tools::kSampleRate));
+        EXPECT_EQ(a.size(), static_cast<std::size_t>(sound.length * tools::kSampleRate));
         float peak = 0;
         for (float v : a) {
             ASSERT_TRUE(std::isfinite(v));
             peak = std::max(peak, std::fabs(v));
         }
-        EXPECT_NEAR(peak, spec.gain, 1e-3);
-        EXPECT_GT(rms(a), 0.05f * spec.gain);
-        if (!spec.loop) {
+        EXPECT_NEAR(peak, sound.gain, 1e-3);
+        EXPECT_GT(rms(a), 0.05f * sound.gain);
+        if (!sound.loop) {
             EXPECT_LT(std::fabs(a.back()), 0.01f);  // no click at the end
         }
     }

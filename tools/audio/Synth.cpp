@@ -74,18 +74,18 @@ const SoundSpec* findSound(std::string_view name) {
     return nullptr;
 }
 
-std::vector<float> synthesize(const SoundSpec& spec) {
-    const std::size_t loopLen = static_cast<std::size_t>(spec.length * kSampleRate);
-    const std::size_t fade = spec.loop ? loopLen / 4 : 0;
+std::vector<float> synthesize(const SoundSpec& sound) {
+    const std::size_t loopLen = static_cast<std::size_t>(sound.length * kSampleRate);
+    const std::size_t fade = sound.loop ? loopLen / 4 : 0;
     std::vector<float> buf(loopLen + fade, 0.0f);
-    for (int i = 0; i < spec.layerCount; ++i)
-        renderLayer(spec.layers[i], spec.seed * 7919u + static_cast<std::uint32_t>(i), buf);
-    if (spec.loop) foldLoop(buf, loopLen);
+    for (int i = 0; i < sound.layerCount; ++i)
+        renderLayer(sound.layers[i], sound.seed * 7919u + static_cast<std::uint32_t>(i), buf);
+    if (sound.loop) foldLoop(buf, loopLen);
     float peak = 0.0f;
     for (float s : buf) peak = std::max(peak, std::fabs(s));
     if (peak > 0.0f)
-        for (float& s : buf) s *= spec.gain / peak;
-    if (!spec.loop && buf.size() > 64) {
+        for (float& s : buf) s *= sound.gain / peak;
+    if (!sound.loop && buf.size() > 64) {
         // A few milliseconds of fade so a cut layer never ends in a click.
         const std::size_t tail = std::min<std::size_t>(buf.size() / 8, 220);
         for (std::size_t i = 0; i < tail; ++i) buf[buf.size() - 1 - i] *= static_cast<float>(i) / tail;

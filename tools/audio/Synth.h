@@ -57,7 +57,7 @@ std::span<const SoundSpec> soundTable();
 /// The effect with this name, or nullptr.
 const SoundSpec* findSound(std::string_view name);
 
-/// Renders an effect as mono samples in [-1, 1] at kSampleRate. Same spec, same samples.
-std::vector<float> synthesize(const SoundSpec& spec);
+/// Renders an effect as mono samples in [-1, 1] at kSampleRate. Same sound, same samples.
+std::vector<float> synthesize(const SoundSpec& sound);
 
 }  // namespace tools
