@@ -102,14 +102,18 @@ void ShotScript::HitStation(engine::GameObject& /*target*/) {
     // The station's damage, drops and the stage end join here with the station itself.
 }
 
+engine::Vec3 ShotScript::Offset(float size) {
+    engine::Random& random = world().random();
+    const float a = random.range(-size, size);
+    const float b = random.range(-size, size);
+    return {a, b, 0.0f};
+}
+
 engine::GameObject* ShotScript::Drop(std::string_view kind, float offset) {
     if (!objectManager) return nullptr;
     engine::GameObject* drop = objectManager->MakeObj(kind);
     if (!drop) return nullptr;
-    engine::Random& random = world().random();
-    const float a = random.range(-offset, offset);
-    const float b = random.range(-offset, offset);
-    drop->transform().setPosition(transform().position() + engine::Vec3{a, b, 0.0f});
+    drop->transform().setPosition(transform().position() + Offset(offset));
     return drop;
 }
 
@@ -120,8 +124,12 @@ void ShotScript::DropCoin(float worth) {
 }
 
 void ShotScript::DropItem(int firstIndex, float offset) {
+    // The boss's item and its place are both drawn before the pool is asked.
     const int index = world().random().range(firstIndex, 5);
-    Drop(itemObjs[static_cast<std::size_t>(index)], offset);
+    const engine::Vec3 at = transform().position() + Offset(offset);
+    if (!objectManager) return;
+    if (engine::GameObject* drop = objectManager->MakeObj(itemObjs[static_cast<std::size_t>(index)]))
+        drop->transform().setPosition(at);
 }
 
 void ShotScript::Kill(engine::GameObject& target) {

@@ -41,6 +41,8 @@ private:
     /// Spark, flash and damage; true when the hit is lethal and the ship may be destroyed.
     bool HitShip(EnemyScript& enemy);
     void HitStation(engine::GameObject& target);
+    /// (a, b, 0) with a and then b drawn from [-size, size].
+    engine::Vec3 Offset(float size);
     engine::GameObject* Drop(std::string_view kind, float offset);
     void DropCoin(float worth);
     void DropItem(int firstIndex, float offset);

@@ -114,6 +114,15 @@ TEST(EnemyVolley, BulletsAndImpulsesByType) {
     };
     for (const Case& c : cases) {
         EnemyWorld w;
+        // Bullets back from an earlier flight, still moving: each volley starts from rest.
+        for (const char* kind : {"EnemyBulletA", "EnemyBulletB", "BossBulletA"}) {
+            std::vector<engine::GameObject*> used;
+            for (int i = 0; i < 3; ++i) used.push_back(w.pools->MakeObj(kind));
+            for (engine::GameObject* b : used) {
+                b->getComponent<engine::Rigidbody>()->setVelocity({3, -4});
+                b->setActive(false);
+            }
+        }
         EnemyScript& e = w.enemy(c.type, {6, 1, 0});
         e.transform().setRotation(0);
         e.time = e.enemyShotDelay - 0.01f;

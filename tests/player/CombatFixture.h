@@ -2,12 +2,19 @@
 // A small world for the combat behaviours: the controller, shared data, sound, a camera with
 // its shake, pools with plain templates, and helpers to touch things together.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -67,6 +74,7 @@ struct CombatWorld {
     engine::GameObject* boomButton = nullptr;
     engine::GameObject* laserRed = nullptr;
     std::vector<std::string> logLines;
+    std::filesystem::path tracePath;
 
     CombatWorld() {
         world.log().setListener([this](std::string_view line) { logLines.emplace_back(line); });
@@ -78,7 +86,9 @@ struct CombatWorld {
             shake = &cam.addComponent<CameraControl>();
 
             data = &world.createObject("GlobalData").addComponent<GlobalData>();
-            sound = &world.createObject("SoundManager").addComponent<SoundManager>();
+            engine::GameObject& soundObject = world.createObject("SoundManager");
+            soundObject.addComponent<engine::AudioSource>();
+            sound = &soundObject.addComponent<SoundManager>();
 
             engine::GameObject& poolObject = world.createObject("ObjectManager");
             pools = &poolObject.addComponent<ObjectManager>();
@@ -101,6 +111,32 @@ struct CombatWorld {
         // The controller's own frame loop and stage flow are not under test here.
         gm->setEnabled(false);
         data->setEnabled(false);
+    }
+
+    ~CombatWorld() {
+        if (tracePath.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove(tracePath, ignored);
+    }
+
+    /// Records the trace from now on, with the sound clips in place, so that a test can see
+    /// what was played and what vibrated.
+    void recordTrace() {
+        tracePath = std::filesystem::temp_directory_path() /
+                    ("combat_trace_" + std::to_string(::getpid()) + "_" +
+                     std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".jsonl");
+        world.trace().open(tracePath.string());
+        sound->Explosion = engine::AudioClips::get(world, "explosion");
+    }
+    /// Ends the recording and counts its lines of event `ev` that contain `detail`.
+    int traced(std::string_view ev, std::string_view detail = {}) {
+        world.trace().close();
+        const std::string key = "\"ev\":\"" + std::string(ev) + "\"";
+        std::ifstream in(tracePath);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (line.find(key) != std::string::npos && line.find(detail) != std::string::npos) ++n;
+        return n;
     }
 
     /// Runs `frames` frames of `dt` seconds each.

@@ -150,23 +150,53 @@ TEST(PlayerPickUp, ACoinAddsItsWorthAndItsWholePartToTheStage) {
 }
 
 TEST(PlayerDestroy, TheBomberCostsALifeUnlessInvulnerable) {
+    constexpr std::string_view kBang = "\"clip\":\"explosion\"";
     {
         ShipWorld w;
+        w.recordTrace();
+        w.data->flagSoundOn = true;
         w.ship.Unbeatable();
         w.ship.PlayerDestroy();
         EXPECT_TRUE(w.ship.gameObject().activeSelf());
         EXPECT_EQ(w.ship.life, 3);
         EXPECT_EQ(w.ship.protectCount, 20);
+        EXPECT_EQ(w.traced("audio", kBang), 0) << "not even the sound";
     }
     {
         ShipWorld w;
+        w.recordTrace();
+        w.data->flagSoundOn = true;
         w.gm->flagShieldTime = true;  // no protection from the detonation
         w.ship.PlayerDestroy();
         EXPECT_FALSE(w.ship.gameObject().activeSelf());
         EXPECT_EQ(w.ship.life, 2);
         EXPECT_EQ(w.ship.protectCount, 0);
-        w.ship.PlayerDestroy();  // already down: nothing more is lost
+        w.ship.PlayerDestroy();  // already down: nothing more is lost, but it still sounds
         EXPECT_EQ(w.ship.life, 2);
+        EXPECT_EQ(w.traced("audio", kBang), 2);
+    }
+}
+
+TEST(PlayerContact, VibratesATenthOfASecondOnlyWithVibrationOn) {
+    struct Case {
+        const char* tag;  // nullptr: the bomber's detonation
+        bool vibrationOn;
+        int vibrations;
+    };
+    const Case cases[] = {
+        {"Enemy", true, 1},     {"Boss1", true, 1},      {"Laser", true, 1},  {"EnemyShot", true, 1},
+        {nullptr, true, 1},     {"Asteroid", true, 0},   {"Item", true, 0},   {"Enemy", false, 0},
+        {"Laser", false, 0},    {"EnemyShot", false, 0}, {nullptr, false, 0},
+    };
+    for (const Case& c : cases) {
+        ShipWorld w;
+        w.recordTrace();
+        w.data->flagVibrationOn = c.vibrationOn;
+        if (c.tag) CombatWorld::touch(w.ship, w.contact(c.tag));
+        else w.ship.PlayerDestroy();
+        const std::string what = std::string(c.tag ? c.tag : "bomber") + (c.vibrationOn ? " on" : " off");
+        EXPECT_EQ(w.traced("vibrate"), c.vibrations) << what;
+        EXPECT_EQ(w.traced("vibrate", "\"ms\":100"), c.vibrations) << what;
     }
 }
 

@@ -67,17 +67,25 @@ TEST(PlayerMove, StillTouchSecondFingerAndFlyOutDoNotMove) {
         const char* name;
         bool stageFinish;
         bool secondFingerMoves;  // else the first finger stays still
+        bool movedBefore;        // the first finger moved once before it held still
     };
     const Case cases[] = {
-        {"still touch", false, false},
-        {"second finger", false, true},
-        {"flying out", true, false},
+        {"still touch", false, false, false},
+        {"still after a move", false, false, true},
+        {"second finger", false, true, false},
+        {"flying out", true, false, false},
     };
     for (const Case& c : cases) {
         CombatWorld w;
         PlayerScript& ship = w.makeShip({-5, 0, 0});
         w.world.input().fingerDown(1, {600, 360});
         w.world.frame(kDt);
+        if (c.movedBefore) {
+            w.world.input().fingerMove(1, {650, 330});
+            w.world.frame(kDt);
+            ASSERT_NE(ship.moveDir, (Vec3{})) << c.name;
+        }
+        const Vec3 start = ship.transform().position();
         if (c.secondFingerMoves) {
             w.world.input().fingerDown(2, {200, 200});
             w.world.frame(kDt);
@@ -89,7 +97,7 @@ TEST(PlayerMove, StillTouchSecondFingerAndFlyOutDoNotMove) {
             w.world.frame(kDt);
             EXPECT_EQ(ship.moveDir, (Vec3{})) << c.name;
         }
-        EXPECT_EQ(ship.transform().position(), (Vec3{-5, 0, 0})) << c.name;
+        EXPECT_EQ(ship.transform().position(), start) << c.name;
     }
 }
 

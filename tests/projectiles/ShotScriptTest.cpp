@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "player/CombatFixture.h"
 
 using namespace combat_test;
@@ -120,21 +122,48 @@ TEST(PlayerBullet, BossDropsNeverACoinAndTheStageBossDropsACoinAndAnItem) {
 }
 
 TEST(PlayerBullet, AnEnemyKillDropsACoinOfItsWorthHalfTheTime) {
-    int coinsWithWorth = 0, other = 0;
+    int coinsWithWorth = 0, other = 0, keptCoins = 0;
+    std::set<std::string> kinds;
     for (int seed = 0; seed < 200; ++seed) {
         ShotWorld w;
         w.world.random().reseed(static_cast<std::uint64_t>(seed));
         EnemyScript& e = w.target("Enemy", 5, 321);
         CombatWorld::touch(w.bullet(), e.gameObject());
         ASSERT_EQ(w.drops(), 1);
+        for (const char* kind : kItemKinds)
+            if (w.activeCount(kind) > 0) kinds.insert(kind);
         const auto coins = w.active("ItemCoin");
         if (!coins.empty() && coins[0]->getComponent<CoinScript>()->coinSize == 321.0f) ++coinsWithWorth;
         else ++other;
+        if (!coins.empty() && coins[0]->getComponent<CoinScript>()->coinSize == 100.0f) ++keptCoins;
     }
-    // Half are value coins; the other half is spread over all six kinds (a coin among them
-    // keeps the worth it had, 100 here).
+    // Half are value coins; the other half is spread over all six kinds, and a coin among
+    // them keeps the worth it had (100 here).
     EXPECT_GT(coinsWithWorth, 70);
     EXPECT_GT(other, 70);
+    EXPECT_EQ(kinds.size(), 6u);
+    EXPECT_GT(keptCoins, 0) << "the random half can be a coin too";
+}
+
+TEST(PlayerBullet, ABossKillWithItsItemPoolEmptyStillDrawsTheItemsPlace) {
+    ShotWorld w;
+    for (int i = 1; i < 6; ++i)
+        while (w.pools->MakeObj(kItemKinds[i])) {
+        }
+    w.world.random().reseed(5);
+    EnemyScript& boss = w.target("Boss", 5);
+    CombatWorld::touch(w.bullet(), boss.gameObject());
+    EXPECT_FALSE(boss.gameObject().activeSelf()) << "the kill goes on without its drop";
+    EXPECT_EQ(w.data->hitEnemyNum, 1);
+    const int next = w.world.random().range(0, 1 << 30);
+
+    // The same draws without the pools: the item, then its offset.
+    ShotWorld reference;
+    reference.world.random().reseed(5);
+    reference.world.random().range(1, 5);
+    reference.world.random().range(-0.5f, 0.5f);
+    reference.world.random().range(-0.5f, 0.5f);
+    EXPECT_EQ(next, reference.world.random().range(0, 1 << 30));
 }
 
 TEST(PlayerBullet, TheDestroyGuardLetsOnlyTheFirstLethalHitKill) {
@@ -160,18 +189,23 @@ TEST(PlayerBullet, TheDestroyGuardLetsOnlyTheFirstLethalHitKill) {
     EXPECT_EQ(w.data->hitEnemyNum, 2);
 }
 
-TEST(PlayerBullet, WithTheShipDownBulletsPassTheStageBoss) {
+TEST(PlayerBullet, WithTheShipDownBulletsPassTheStageBossAndTheStation) {
     ShotWorld w;
     EnemyScript& boss = w.target("Boss1", 5);
     EnemyScript& enemy = w.target("Enemy", 5);
+    AsteroidScript& rock = w.rock();
+    engine::GameObject& station = w.spawn(tagged("Station"));
     ShotScript& shot = w.bullet();
     ShotScript& other = w.bullet();
     w.ship.gameObject().setActive(false);
     CombatWorld::touch(shot, boss.gameObject());
+    CombatWorld::touch(shot, station);
     EXPECT_TRUE(shot.gameObject().activeSelf());
     EXPECT_FLOAT_EQ(boss.hp, 5.0f);
     CombatWorld::touch(other, enemy.gameObject());
     EXPECT_FALSE(enemy.gameObject().activeSelf()) << "ordinary ships are still hit";
+    CombatWorld::touch(shot, rock.gameObject());
+    EXPECT_EQ(rock.hp, 5) << "and so are asteroids";
 }
 
 TEST(PlayerBullet, TwoBulletsBreakAnAsteroid) {
@@ -185,5 +219,10 @@ TEST(PlayerBullet, TwoBulletsBreakAnAsteroid) {
     const auto coins = w.active("ItemCoin");
     ASSERT_EQ(coins.size(), 1u);
     EXPECT_FLOAT_EQ(coins[0]->getComponent<CoinScript>()->coinSize, 100.0f);
+    EXPECT_EQ(w.data->hitEnemyNum, 1);
+
+    // A third bullet of the same physics step finds the rock gone: nothing more drops.
+    CombatWorld::touch(w.bullet(), a.gameObject());
+    EXPECT_EQ(w.activeCount("ItemCoin"), 1);
     EXPECT_EQ(w.data->hitEnemyNum, 1);
 }

@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
 #include "src/game/GameManager.h"
@@ -133,4 +138,61 @@ TEST(CombatScenario, TheBeamShipsRayReachesTheShipOnceItShows) {
     EXPECT_TRUE(enemy->laserAttack->activeSelf() || !ship->gameObject().activeSelf());
     EXPECT_FALSE(ship->gameObject().activeSelf()) << "a beam empties the hull";
     EXPECT_EQ(ship->life, 2);
+}
+
+TEST(CombatScenario, CollisionLayersKeepEveryPairThatReacts) {
+    auto game = startGame(1);
+    engine::World& world = *game;
+    GameManager* gm = GameManager::instance;
+    ASSERT_NE(gm, nullptr);
+    ObjectManager* pools = gm->objectManager;
+    const auto pooled = [&](std::string_view kind) { return pools->GetPool(kind)->front(); };
+    const auto ship = [&](std::string_view kind) { return pooled(kind)->getComponent<EnemyScript>(); };
+    const std::map<std::string, engine::GameObject*> objects = {
+        {"ship", gm->player},
+        {"bullet", pooled("PlayerBulletA")},
+        {"blue beam", gm->laserBlue},
+        {"red beam", gm->laserRed},
+        {"shield", gm->shield},
+        {"Asteroid", pooled("Astroid0")},
+        {"Enemy", pooled("Enemy0")},
+        {"Boss", pooled("Enemy4")},
+        {"Boss1", pooled("Enemy5")},
+        {"Station", gm->enemyStation},
+        {"Center", gm->enemyCenter},
+        {"EnemyShot", pooled("EnemyBulletA")},
+        {"EnemyShotBoss", pooled("BossBulletA")},
+        {"ship's Laser", ship("Enemy16")->laserAttack},
+        {"boss's Laser", ship("Enemy5")->YellowLaser},
+        {"Item", pooled("ItemCoin")},
+        {"ItemE", pooled("ItemPower")},
+        {"ItemSH", pooled("ItemShield")},
+        {"ItemBL", pooled("ItemBlueLaser")},
+        {"ItemRL", pooled("ItemRedLaser")},
+        {"ItemR", pooled("ItemBoom")},
+        {"BorderBullet", world.find("BorderLeft")},
+    };
+    // Who acts on a contact with whom.
+    const std::pair<const char*, std::vector<const char*>> reactions[] = {
+        {"ship", {"Item", "ItemE", "ItemSH", "ItemBL", "ItemRL", "ItemR", "Asteroid", "Enemy", "Boss", "Boss1",
+                  "Station", "ship's Laser", "boss's Laser", "EnemyShot", "EnemyShotBoss"}},
+        {"bullet", {"Asteroid", "Enemy", "Boss", "Boss1", "Station", "Center", "BorderBullet"}},
+        {"blue beam", {"Asteroid", "Enemy", "Boss"}},
+        {"red beam", {"Asteroid", "Enemy", "Boss"}},
+        {"shield", {"Asteroid", "Enemy", "Boss", "Boss1", "Station", "EnemyShot", "EnemyShotBoss"}},
+        {"BorderBullet", {"Asteroid", "Enemy", "Boss", "Boss1", "EnemyShot", "EnemyShotBoss", "Item", "ItemE",
+                          "ItemSH", "ItemBL", "ItemRL", "ItemR"}},
+    };
+    const engine::PhysicsWorld& physics = engine::ensurePhysics(world);
+    const auto layerOf = [&](const std::string& name) {
+        engine::GameObject* o = objects.at(name);
+        EXPECT_NE(o, nullptr) << name;
+        auto* collider = o ? o->getComponent<engine::Collider>() : nullptr;
+        EXPECT_NE(collider, nullptr) << name;
+        return collider ? collider->layer : -1;
+    };
+    for (const auto& [self, others] : reactions)
+        for (const char* other : others)
+            EXPECT_TRUE(physics.layersCollide(layerOf(self), layerOf(other))) << self << " and " << other;
+    EXPECT_FALSE(physics.layersCollide(layerOf("EnemyShot"), layerOf("Enemy"))) << "pairs that never react meet not";
 }
