@@ -83,10 +83,17 @@ TEST(Glow, OneStepPerFramePastEachThreshold) {
         EXPECT_EQ(glow->transform().localScale().x, f.scale) << glow->shotDelay;
     }
     EXPECT_EQ(glow->glowStep, 8);
+
+    // Switched on again in the middle of its swell, it starts over from its own size.
+    glow->gameObject().setActive(false);
+    glow->gameObject().setActive(true);
+    w.run(4, 0.0875f);  // 0.35 s
+    ASSERT_EQ(glow->transform().localScale().x, 4.0f);
     glow->gameObject().setActive(false);
     glow->gameObject().setActive(true);
     EXPECT_EQ(glow->transform().localScale().x, 1.0f);
     EXPECT_EQ(glow->glowStep, 0);
+    EXPECT_EQ(glow->shotDelay, 0.0f);
 }
 
 TEST(DisappearScript, RemovesItsObjectAfterItsTime) {
@@ -112,7 +119,10 @@ TEST(Coin, DriftsLeftAndLeavesAtTheBorderOrTheView) {
     CombatWorld::touch(*coin->getComponent<CoinScript>(), w.spawn(tagged("BorderBullet")));
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_EQ(w.loggedCount("Border!"), 1);
-    coin = w.pools->MakeObj("ItemCoin");
+    coin->getComponent<CoinScript>()->coinSize = 321.0f;
+    engine::GameObject* again = w.pools->MakeObj("ItemCoin");
+    ASSERT_EQ(again, coin);
+    EXPECT_FLOAT_EQ(again->getComponent<CoinScript>()->coinSize, 321.0f) << "the pool keeps the last worth";
     coin->getComponent<CoinScript>()->onLeaveView();
     EXPECT_FALSE(coin->activeSelf());
     EXPECT_EQ(w.loggedCount("Border!"), 1);
