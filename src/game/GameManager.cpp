@@ -15,6 +15,7 @@
 #include "src/enemies/EnemyScript.h"
 #include "src/player/PlayerScript.h"
 #include "src/pools/ObjectManager.h"
+#include "src/projectiles/Launch.h"
 #include "src/scenery/CameraControl.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/FormatN0.h"
@@ -344,7 +345,7 @@ void GameManager::SpawnShip(int code, int point) {
             // A ship spawned on top of the player would get no direction at all.
             if (to.length() > 1e-6f) dir = to / to.length();
         }
-        if (auto* body = o->getComponent<engine::Rigidbody>()) body->addImpulse(dir * s);
+        LaunchFromRest(*o, dir * s);
     } else {
         setVelocity(*o, {-s, 0});
     }
