@@ -27,7 +27,7 @@ void logVector(engine::World& world, engine::Vec3 v) {
     world.log(line);
 }
 
-// `value` limited to [a, b]; `a` wins should the range be empty.
+// `value` limited to [a, b]: below a gives a, else above b gives b.
 float limit(float value, float a, float b) {
     if (value < a) return a;
     if (value > b) return b;
