@@ -4,6 +4,14 @@
 
 namespace engine {
 
+Input::Input() {
+    queue_.reserve(64);
+    carry_.reserve(64);
+    touches_.reserve(10);
+    buttons_.reserve(4);
+    frameButtons_.reserve(4);
+}
+
 void Input::pressButton(std::string_view name) { buttons_.emplace_back(name); }
 
 Touch* Input::find(std::int64_t id) {
@@ -25,22 +33,26 @@ void Input::beginFrame() {
 
     // A finger that goes down and up between two frames is still seen once as Began:
     // its later events wait for the next frame.
-    std::size_t count = queue_.size();
     std::int64_t deferred[8];
     std::size_t deferredCount = 0;
     auto isDeferred = [&](std::int64_t id) {
         return std::find(deferred, deferred + deferredCount, id) != deferred + deferredCount;
     };
-    for (std::size_t i = 0; i < count; ++i) {
-        Raw r = queue_.front();
-        queue_.pop_front();
+    carry_.clear();
+    for (const Raw& r : queue_) {
         if (isDeferred(r.id)) {
-            queue_.push_back(r);
+            carry_.push_back(r);
             continue;
         }
         Touch* t = find(r.id);
         switch (r.ev) {
         case Ev::Down:
+            if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
+                // The same finger again after lifting it: a new touch, next frame.
+                if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
+                carry_.push_back(r);
+                break;
+            }
             if (t) {
                 t->position = r.pos;
                 if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -49,7 +61,7 @@ void Input::beginFrame() {
             }
             break;
         case Ev::Move:
-            if (!t) break;
+            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
             t->position = r.pos;
             if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
             break;
@@ -58,13 +70,15 @@ void Input::beginFrame() {
             if (!t) break;
             if (t->phase == TouchPhase::Began) {
                 if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
-                queue_.push_back(r);
+                carry_.push_back(r);
                 break;
             }
             t->phase = r.ev == Ev::Up ? TouchPhase::Ended : TouchPhase::Canceled;
             break;
         }
     }
+    // The two lists trade places, so their storage is reused frame after frame.
+    queue_.swap(carry_);
 }
 
 bool Input::buttonDown(std::string_view name) const {

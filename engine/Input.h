@@ -27,6 +27,7 @@ struct Touch {
 /// Ended the next, so every touch is seen at least once.
 class Input {
 public:
+    Input();
     void fingerDown(std::int64_t id, Vec2 pos) { queue_.push_back({Ev::Down, id, pos}); }
     void fingerMove(std::int64_t id, Vec2 pos) { queue_.push_back({Ev::Move, id, pos}); }
     void fingerUp(std::int64_t id) { queue_.push_back({Ev::Up, id, {}}); }
@@ -69,7 +70,8 @@ private:
     };
     Touch* find(std::int64_t id);
 
-    std::deque<Raw> queue_;
+    std::vector<Raw> queue_;  // raw events not yet applied, in arrival order
+    std::vector<Raw> carry_;  // events held over to the next frame
     std::vector<Touch> touches_;
     std::vector<std::string> buttons_;       // queued
     std::vector<std::string> frameButtons_;  // down this frame

@@ -65,7 +65,13 @@ World::World(Options options)
         });
     calls_.reserve(256);
     routines_.reserve(64);
-    startQueue_.reserve(256);
+    startQueue_.reserve(2048);  // a wave of pooled objects seen for the first time
+    pendingDestroy_.reserve(256);
+    destroyBatch_.reserve(256);
+    destroyLives_.reserve(256);
+    delayedDestroy_.reserve(256);
+    born_.reserve(64);
+    buildRoots_.reserve(64);
 }
 
 World::~World() {
@@ -114,35 +120,48 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void World::build(const std::function<void()>& fn) {
-    const std::size_t first = born_.size();
+std::size_t World::beginBuild() {
     ++buildDepth_;
-    fn();
+    return born_.size();
+}
+
+void World::endBuild(std::size_t first) {
     --buildDepth_;
     if (buildDepth_ > 0) return;
-    std::vector<GameObject*> born(born_.begin() + static_cast<std::ptrdiff_t>(first), born_.end());
-    born_.clear();
-    std::vector<GameObject*> roots;
-    for (GameObject* o : born)
-        if (!o->parent_ || !o->parent_->dormant_) roots.push_back(o);
-    for (GameObject* o : born) o->dormant_ = false;
+    // Activation hooks may run builds of their own: they stack their roots above ours in the
+    // same scratch list, so a steady game that builds now and then allocates nothing here.
+    const std::size_t base = buildRoots_.size();
+    for (std::size_t i = first; i < born_.size(); ++i) {
+        GameObject* o = born_[i];
+        if (!o->parent_ || !o->parent_->dormant_) buildRoots_.push_back(o);
+    }
+    for (std::size_t i = first; i < born_.size(); ++i) born_[i]->dormant_ = false;
+    born_.resize(first);
+    const std::size_t end = buildRoots_.size();
     ++activating_;
-    for (GameObject* r : roots) {
+    for (std::size_t i = base; i < end; ++i) {
+        GameObject* r = buildRoots_[i];
         if (r->destroyQueued_ || !r->activeSelf_) continue;
         if (!r->parent_ || r->parent_->activeInHierarchy_) activateTree(*r);
     }
     --activating_;
+    buildRoots_.resize(base);
+}
+
+void World::build(const std::function<void()>& fn) {
+    const std::size_t first = beginBuild();
+    fn();
+    endBuild(first);
 }
 
 GameObject& World::instantiate(const Template& tmpl, Vec3 position, float rotation, GameObject* parent) {
-    GameObject* made = nullptr;
-    build([&] {
-        made = &createObject(tmpl.name, parent);
-        if (tmpl.build) tmpl.build(*made);
-        made->transform().setPosition(position);
-        made->transform().setRotation(rotation);
-    });
-    return *made;
+    const std::size_t first = beginBuild();
+    GameObject& made = createObject(tmpl.name, parent);
+    if (tmpl.build) tmpl.build(made);
+    made.transform().setPosition(position);
+    made.transform().setRotation(rotation);
+    endBuild(first);
+    return made;
 }
 
 void World::onBehaviourAttached(Behaviour& b) {
@@ -266,15 +285,24 @@ void World::destroyNow(GameObject& o) {
 }
 
 void World::flushDestroys() {
+    // onDestroy hooks may queue more destroys: take the batch out first, and check each one
+    // is still alive (freeing a parent frees its children). A flush nested in another (a hook
+    // loading a scene outside a frame) cannot share the scratch lists.
+    std::vector<GameObject*> nestedBatch;
+    std::vector<std::weak_ptr<void>> nestedLives;
+    const bool outer = !flushing_;
+    std::vector<GameObject*>& batch = outer ? destroyBatch_ : nestedBatch;
+    std::vector<std::weak_ptr<void>>& lives = outer ? destroyLives_ : nestedLives;
+    flushing_ = true;
     while (!pendingDestroy_.empty()) {
-        std::vector<std::weak_ptr<void>> lives;
-        std::vector<GameObject*> batch;
         batch.swap(pendingDestroy_);
-        lives.reserve(batch.size());
         for (GameObject* o : batch) lives.push_back(o->lifeToken());
         for (std::size_t i = 0; i < batch.size(); ++i)
             if (!lives[i].expired()) destroyNow(*batch[i]);
+        batch.clear();
+        lives.clear();
     }
+    if (outer) flushing_ = false;
     if (behavioursHaveHoles_) {
         std::erase(behaviours_, nullptr);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = i;

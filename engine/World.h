@@ -186,6 +186,10 @@ private:
         GameObject* object;
     };
 
+    // builds: objects made between the two get their hooks at the outermost end
+    std::size_t beginBuild();
+    void endBuild(std::size_t first);
+
     // hooks
     void activateTree(GameObject& o);
     void deactivateTree(GameObject& o);
@@ -232,6 +236,7 @@ private:
     std::uint64_t nextObjectId_ = 1;
     int buildDepth_ = 0;
     std::vector<GameObject*> born_;  // created in the current outermost build
+    std::vector<GameObject*> buildRoots_;  // roots being activated, nested builds stacked on top
 
     std::vector<Call> calls_;  // a min-heap on (due, seq)
     std::uint64_t nextCallSeq_ = 1;
@@ -240,6 +245,9 @@ private:
     std::uint64_t runningRoutine_ = 0;
 
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;  // scratch of flushDestroys
+    std::vector<std::weak_ptr<void>> destroyLives_;
+    bool flushing_ = false;
     std::vector<DelayedDestroy> delayedDestroy_;
 
     std::map<std::string, SceneBuilder, std::less<>> scenes_;

@@ -19,6 +19,7 @@ constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 constexpr int kLayerCount = 32;
 // Room for the entries of a busy step (a boss under a full volley) without growing.
 constexpr std::size_t kEntryReserve = 2048;
+constexpr std::size_t kRegistryReserve = 2048;
 // Box2D rounds polygons by this skin; boxes are built that much smaller so that their
 // extents along their axes are exactly the collider's size.
 constexpr float kSkin = b2_polygonRadius;
@@ -51,6 +52,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
         world.SetContinuousPhysics(false);
         entries.reserve(kEntryReserve);
         scratch.reserve(16);
+        // Pooled objects register when first activated, often mid-play: no growing then.
+        bodies.reserve(kRegistryReserve);
+        colliders.reserve(kRegistryReserve);
     }
 
     void BeginContact(b2Contact* contact) override {

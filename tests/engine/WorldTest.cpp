@@ -306,6 +306,20 @@ TEST(WorldTemplates, InstantiateRunsHooksAndKeepsReferencesInsideTheCopy) {
     EXPECT_NEAR(gun.y, 4.0f, 1e-5) << "children follow the copy's rotation";
 }
 
+TEST(WorldTemplates, ACopyMadeByAnActivationHookLeavesTheRestOfTheBuildIntact) {
+    std::vector<std::string> log;
+    World w;
+    Template spark{"Spark", [&](GameObject& root) { root.addComponent<Recorder>(&log, "spark"); }};
+    w.build([&] {
+        auto& first = w.createObject("first").addComponent<Recorder>(&log, "first");
+        first.onEnableDo = [&](Recorder& r) { r.world().instantiate(spark, {}); };
+        w.createObject("second").addComponent<Recorder>(&log, "second");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"first.create", "first.enable", "spark.create", "spark.enable",
+                                             "second.create", "second.enable"}));
+    EXPECT_NE(w.find("Spark"), nullptr);
+}
+
 TEST(WorldTemplates, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
     std::vector<std::string> log;  // outlives the world, which logs onDestroy
     World w;
@@ -319,6 +333,25 @@ TEST(WorldTemplates, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
     EXPECT_FALSE(weak);
     EXPECT_EQ(log.back(), "fx.destroy");
     EXPECT_EQ(w.objectCount(), 0u);
+}
+
+TEST(WorldTemplates, ADestroyAskedForByOnDestroyHappensInTheSameFrame) {
+    World w;
+    struct Takes : Behaviour {
+        GameObject* other = nullptr;
+        void onDestroy() override { world().destroy(*other); }
+    };
+    for (int round = 0; round < 3; ++round) {  // the destroy lists are reused frame after frame
+        SCOPED_TRACE(round);
+        GameObject& b = w.createObject("b");
+        Weak<GameObject> weakB(&b);
+        GameObject& a = w.createObject("a");
+        a.addComponent<Takes>().other = &b;
+        w.destroy(a);
+        w.frame(kDt);
+        EXPECT_FALSE(weakB);
+        EXPECT_EQ(w.objectCount(), 0u);
+    }
 }
 
 TEST(WorldScenes, UnknownSceneIsLoggedAndIgnored) {

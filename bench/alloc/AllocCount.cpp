@@ -1,0 +1,140 @@
+// Counts heap allocations per frame of "GameScene" in steady play: a headless run with the
+// ship dragged about, measured after a warm-up. Its own executable, because it replaces the
+// global operator new.
+//
+//   starlance_alloc_count [--seconds S] [--warmup S] [--seed N] [--where K]
+//
+// --where K prints a stack for the first K allocations after the warm-up (for addr2line).
+// Exit code 1 when any frame after the warm-up allocated.
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "engine/Runner.h"
+#include "engine/SceneRegistry.h"
+#include "engine/World.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+std::atomic<long> stacksLeft{0};
+thread_local bool inHook = false;
+
+void noteAllocation(std::size_t size) {
+    if (!counting.load(std::memory_order_relaxed) || inHook) return;
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (stacksLeft.load(std::memory_order_relaxed) <= 0) return;
+    stacksLeft.fetch_sub(1);
+    inHook = true;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    char head[64];
+    const int len = std::snprintf(head, sizeof head, "--- allocation of %zu bytes\n", size);
+    (void)!write(2, head, static_cast<std::size_t>(len));
+    backtrace_symbols_fd(frames, n, 2);
+    inHook = false;
+}
+
+void* allocate(std::size_t size) {
+    noteAllocation(size);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+    noteAllocation(size);
+    const std::size_t a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    noteAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    noteAllocation(size);
+    return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+    double seconds = 60.0, warmup = 5.0;
+    std::uint64_t seed = 7;
+    long where = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--warmup")) warmup = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--where")) where = std::atol(argv[i + 1]);
+    }
+
+    // The same set-up as a headless run of the binary.
+    engine::RunOptions options;
+    options.headless = true;
+    engine::World world(engine::World::Options{seed, "", "", true, true});
+    world.input().setScreenSize({1280, 720});
+    auto platform = engine::makePlatform(options);
+    std::string error;
+    if (!platform->start(world, options, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    engine::ensureUi(world);
+    engine::SceneRegistry::registerAll(world);
+    if (!world.loadSceneNow("GameScene")) return 2;
+
+    const float dt = 1.0f / 60.0f;
+    const long frames = static_cast<long>(seconds / dt);
+    const long warmFrames = static_cast<long>(warmup / dt);
+    long framesWithAllocations = 0, total = 0, worst = 0;
+    long firstAllocFrame = -1;
+    world.input().fingerDown(0, {640, 360});
+    for (long f = 0; f < frames && !world.quitRequested(); ++f) {
+        // A slow figure of eight over the middle of the screen: the ship follows the drag.
+        const float t = static_cast<float>(f) * dt;
+        if (f == warmFrames) {
+            stacksLeft = where;
+            counting = true;
+        }
+        // The platform's events count as part of the frame.
+        const long before = allocations.load();
+        world.input().fingerMove(0, {640 + 300 * std::sin(t * 0.7f), 360 + 200 * std::sin(t * 1.4f)});
+        world.frame(platform->nextFrameTime(world));
+        platform->endFrame(world, {}, false);
+        const long n = allocations.load() - before;
+        if (f >= warmFrames && n > 0) {
+            ++framesWithAllocations;
+            total += n;
+            worst = std::max(worst, n);
+            if (firstAllocFrame < 0) firstAllocFrame = f;
+        }
+    }
+    counting = false;
+    const long measured = frames - warmFrames;
+    std::printf("scene=%s measured_frames=%ld frames_with_allocations=%ld allocations=%ld "
+                "per_frame=%.3f worst_frame=%ld first_at_frame=%ld\n",
+                world.sceneName().c_str(), measured, framesWithAllocations, total,
+                measured > 0 ? static_cast<double>(total) / static_cast<double>(measured) : 0.0, worst,
+                firstAllocFrame);
+    return total == 0 ? 0 : 1;
+}
