@@ -37,23 +37,37 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
     virtual ~Behaviour() = default;
 
+    /// Once, when the object first becomes active in hierarchy (before the first `onEnable`).
     virtual void onCreate() {}
+    /// Every time the object becomes active in hierarchy (and the behaviour is enabled).
     virtual void onEnable() {}
+    /// Once, in the first frame after the first `onEnable`, before its first `update`.
     virtual void start() {}
+    /// Every frame while active and enabled; `world().time().deltaTime()` is 0 when paused.
     virtual void update() {}
+    /// Every physics step (0.02 s of game time), before the bodies move.
     virtual void fixedUpdate() {}
+    /// A trigger contact with `other` began in the last physics step.
+    /// @warning It also comes when an earlier callback of the same step deactivated either
+    /// object; check `activeInHierarchy()` if that matters.
     virtual void onTriggerEnter(Collider& /*other*/) {}
+    /// A renderer of this object that was inside the main camera's view has left it.
     virtual void onLeaveView() {}
+    /// The object stopped being active in hierarchy (its routines have already stopped).
     virtual void onDisable() {}
+    /// The object is being freed (also when its scene unloads); only after an `onCreate`.
     virtual void onDestroy() {}
 
+    /// The object this behaviour belongs to, and its transform and world.
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const { return object_->transform(); }
     World& world() const { return object_->world(); }
 
     /// A disabled behaviour gets no frame, physics or trigger hooks; its object stays as it is.
     bool enabled() const { return enabled_; }
+    /// Runs `onEnable` or `onDisable` at once when the object is active in hierarchy.
     void setEnabled(bool on);
+    /// Enabled, on an object that is active in hierarchy: the hooks run.
     bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
     /// Schedules `Method` of this behaviour after `delay` seconds of game time.
@@ -65,12 +79,15 @@ public:
     /// Cancels every pending scheduled call of this behaviour (or only those named `name`).
     void cancelInvoke();
     void cancelInvoke(std::string_view name);
+    /// Whether a call named `name` is pending.
     bool isInvoking(std::string_view name) const;
 
     /// Starts `routine` on this behaviour: it runs at once up to its first wait.
     /// It stops when stopped by handle, when the object is deactivated or destroyed.
     RoutineHandle startRoutine(Routine routine, const char* name = "routine");
+    /// Stops the routine `handle` names (a stale or empty handle does nothing).
     void stopRoutine(RoutineHandle handle);
+    /// Stops every routine running on this behaviour.
     void stopAllRoutines();
 
 private:

@@ -21,10 +21,13 @@ class World;
 /// World values are derived from the parent chain on every read.
 class Transform {
 public:
+    /// Made by its GameObject; never on its own.
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
+    /// The object this transform places.
     GameObject& gameObject() const { return owner_; }
 
+    /// Position, rotation (degrees about z) and scale relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     float localRotation() const { return localRotation_; }
@@ -47,10 +50,12 @@ public:
     void rotate(float degrees) { localRotation_ += degrees; }
     /// The object's local x axis in world space (its "forward" in a side view).
     Vec2 right() const { return engine::rotate({1, 0}, rotation()); }
+    /// The object's local y axis in world space.
     Vec2 up() const { return engine::rotate({0, 1}, rotation()); }
 
     /// A point in this object's local space, expressed in world space.
     Vec3 transformPoint(Vec3 local) const;
+    /// A world point expressed in this object's local space.
     Vec3 inverseTransformPoint(Vec3 world) const;
 
 private:
@@ -65,20 +70,26 @@ private:
 /// @warning Never delete a GameObject yourself: use `World::destroy`.
 class GameObject {
 public:
+    /// Made by `World::createObject` only.
     GameObject(World& world, std::string name, std::uint64_t id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
+    /// The world that owns the object.
     World& world() const { return world_; }
+    /// Unique in its world and growing with creation order.
     std::uint64_t id() const { return id_; }
 
+    /// The name `World::find` looks for and the trace shows.
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    /// The tag ("Untagged" unless set) that `World::findWithTag` and collisions look at.
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
 
+    /// Where the object is.
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
@@ -90,9 +101,11 @@ public:
     /// call, parent before children.
     void setActive(bool active);
 
+    /// The parent, or nullptr for a root.
     GameObject* parent() const { return parent_; }
     /// Re-parents, keeping the world position when `keepWorld` (the usual choice).
     void setParent(GameObject* parent, bool keepWorld = true);
+    /// Direct children in the order they were attached.
     const std::vector<GameObject*>& children() const { return children_; }
     /// The first child with this name, or nullptr.
     GameObject* findChild(std::string_view name) const;
@@ -122,6 +135,7 @@ public:
             if (T* t = c->getComponentInChildren<T>()) return t;
         return nullptr;
     }
+    /// Every behaviour of the object, in the order they were added.
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
     /// Marks a root object to live through scene loads.
@@ -161,6 +175,7 @@ class Weak {
 public:
     Weak() = default;
     Weak(T* target) { reset(target); }  // NOLINT: implicit, like a pointer
+    /// Points at `target` (or at nothing).
     void reset(T* target) {
         target_ = target;
         if (target) life_ = lifeOf(*target);
@@ -168,6 +183,7 @@ public:
     }
     /// The target, or nullptr when it was never set or has been freed.
     T* get() const { return life_.expired() ? nullptr : target_; }
+    /// Whether the target is still alive.
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const { return get(); }
 

@@ -16,6 +16,8 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 /// One finger on the screen. Positions are in pixels of the logical screen, origin at the
 /// top-left corner, y growing downwards.
 struct Touch {
+    /// The platform's finger id (`kMouseFingerId` for the mouse), the phase this frame and
+    /// the position.
     std::int64_t fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position{};
@@ -27,7 +29,9 @@ struct Touch {
 /// Ended the next, so every touch is seen at least once.
 class Input {
 public:
+    /// Reserves room for a busy frame's events, so play allocates nothing.
     Input();
+    /// Queue one raw event of finger `id` (pixels of the logical screen) for the next frame.
     void fingerDown(std::int64_t id, Vec2 pos) { queue_.push_back({Ev::Down, id, pos}); }
     void fingerMove(std::int64_t id, Vec2 pos) { queue_.push_back({Ev::Move, id, pos}); }
     void fingerUp(std::int64_t id) { queue_.push_back({Ev::Up, id, {}}); }
@@ -40,8 +44,11 @@ public:
     /// Applies the queued events: the previous frame's ended touches go, new ones begin.
     void beginFrame();
 
+    /// Touches this frame, the first one first.
     int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// @warning Throws for an index outside 0..touchCount()-1.
     const Touch& touch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    /// Whether the named button ("Cancel") went down this frame.
     bool buttonDown(std::string_view name) const;
 
     /// The simulated advertising service's next outcome ("earn", "close" or "fail").

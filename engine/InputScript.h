@@ -23,11 +23,13 @@ struct ScriptEvent {
 
 /// A parsed script, ordered by time (lines with equal times keep their order).
 struct InputScript {
+    /// The events in time order.
     std::vector<ScriptEvent> events;
 
     /// Parses the text of a script. On a malformed line returns nothing and sets `error` to
     /// "<source>:<line>: <what is wrong>".
     static std::optional<InputScript> parse(std::string_view text, std::string_view source, std::string& error);
+    /// Reads and parses the file at `path`; an unreadable file is an error like a bad line.
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 };
 

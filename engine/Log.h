@@ -16,8 +16,11 @@ class Trace;
 /// thread (the advertising service's handlers); they are written one at a time.
 class Log {
 public:
+    /// Writes one line (no newline needed): listener, trace, then stderr unless quiet.
     void write(std::string_view msg);
+    /// Keeps lines off stderr (they still reach the trace and the listener).
     void setQuiet(bool quiet) { quiet_ = quiet; }
+    /// The trace that gets every line as a `log` event; nullptr for none.
     void setTrace(Trace* trace) { trace_ = trace; }
     /// Tests and tools can watch every line; the listener gets it before stderr does.
     void setListener(std::function<void(std::string_view)> fn) { listener_ = std::move(fn); }

@@ -17,11 +17,17 @@ class World;
 class Module {
 public:
     virtual ~Module() = default;
+    /// Step 1: platform events become this frame's input.
     virtual void beginFrame(World&) {}
+    /// Step 3, once per physics step of `dt` game seconds.
     virtual void physicsStep(World&, float /*dt*/) {}
+    /// Step 7: after hooks, calls and routines (visibility).
     virtual void afterUpdate(World&) {}
+    /// Step 8: drawing.
     virtual void render(World&) {}
+    /// Before the old scene's objects are freed: drop every pointer into them.
     virtual void sceneUnloading(World&) {}
+    /// Instead of a frame while the world is suspended.
     virtual void suspendedFrame(World&, float /*realDt*/) {}
 };
 

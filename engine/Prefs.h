@@ -19,6 +19,7 @@ namespace engine {
 /// @warning Setters change memory only; nothing reaches the disk before `flush`.
 class Prefs {
 public:
+    /// A stored value: an integer or a real.
     using Value = std::variant<std::int32_t, float>;
     /// Receives one line per diagnostic (damaged file, failed write).
     using LogFn = std::function<void(std::string_view)>;
@@ -33,14 +34,17 @@ public:
     /// The file inside SDL's per-user preference directory, or "" when SDL cannot give one.
     static std::string defaultPath();
 
+    /// Whether `key` holds a value (of either type).
     bool hasKey(std::string_view key) const;
     /// The integer under `key`; `fallback` when absent or stored as a real.
     std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
     /// The real under `key`; `fallback` when absent or stored as an integer.
     float getFloat(std::string_view key, float fallback = 0.0f) const;
+    /// Stores an integer under `key`, replacing what was there.
     void setInt(std::string_view key, std::int32_t value);
     /// @warning A value that is not finite is not stored (it could never be read back).
     void setFloat(std::string_view key, float value);
+    /// Removes one key, or every key; like the setters, only memory until `flush`.
     void deleteKey(std::string_view key);
     void deleteAll();
 
@@ -49,9 +53,11 @@ public:
     /// previous file is then left as it was.
     bool flush();
 
+    /// The file of the store ("" when it lives in memory only).
     const std::string& path() const { return path_; }
     /// The name the damaged file was moved to at load, or "" when the file was sound.
     const std::string& quarantinedPath() const { return quarantined_; }
+    /// How many keys are stored.
     std::size_t size() const { return values_.size(); }
 
 private:

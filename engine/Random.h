@@ -11,10 +11,14 @@ namespace engine {
 /// Integer and real draws include both bounds.
 class Random {
 public:
+    /// A generator started from `seed`.
     explicit Random(std::uint64_t seed = 1) { reseed(seed); }
+    /// Starts the sequence again from `seed`.
     void reseed(std::uint64_t seed);
+    /// The seed of the current sequence.
     std::uint64_t seed() const { return seed_; }
 
+    /// The next raw 32-bit draw.
     std::uint32_t nextU32();
     /// An integer from `a` to `b`, both included (the bounds may come in either order).
     int range(int a, int b);

@@ -12,6 +12,7 @@ class Resources {
 public:
     /// `root` empty: the folder next to the executable, else the build's asset folder.
     explicit Resources(std::string root = {});
+    /// The asset folder in use.
     const std::string& root() const { return root_; }
     /// The full path of `relative` under the asset folder.
     std::string path(std::string_view relative) const;

@@ -28,6 +28,7 @@ struct NextFrame {};
 /// Identifies a started routine; default-constructed means "none".
 struct RoutineHandle {
     std::uint64_t id = 0;
+    /// Whether it names a routine (which may have ended since).
     explicit operator bool() const { return id != 0; }
     bool operator==(const RoutineHandle&) const = default;
 };
@@ -36,6 +37,7 @@ struct RoutineHandle {
 /// starts it. Owns the coroutine frame until then.
 class Routine {
 public:
+    /// The coroutine machinery; a routine body only sees the waits.
     struct promise_type {
         World* world = nullptr;
         double wakeAt = 0.0;          ///< game time at which the current wait ends
@@ -56,10 +58,13 @@ public:
         Awaiter await_transform(WaitForSeconds w);
         Awaiter await_transform(NextFrame);
     };
+    /// The coroutine frame a routine owns.
     using Handle = std::coroutine_handle<promise_type>;
 
+    /// An empty routine (starting it does nothing).
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
+    /// Routines move; the frame has one owner.
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
         if (this != &o) {
@@ -70,8 +75,10 @@ public:
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
+    /// Frees the frame of a routine that was never started.
     ~Routine() { reset(); }
 
+    /// Whether it still owns a frame.
     bool valid() const { return static_cast<bool>(handle_); }
     /// Gives up ownership of the frame (the world takes it when the routine starts).
     Handle release() { return std::exchange(handle_, {}); }

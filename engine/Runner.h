@@ -16,21 +16,31 @@ class World;
 
 /// Everything the command line decides.
 struct RunOptions {
+    /// No window, no devices, a fixed frame time.
     bool headless = false;
     float dt = 1.0f / 60.0f;            ///< headless frame time
     std::optional<std::uint64_t> seed;  ///< none: from the clock
     std::string prefsPath;              ///< "": SDL's per-user folder
     std::string scene;                  ///< "": the game's first scene
+    /// "": the asset folder next to the binary.
     std::string assetRoot;
+    /// Scripted input timeline; "" for none.
     std::string inputFile;
+    /// Trace (JSON Lines) file; "" for none.
     std::string traceFile;
+    /// Adds `active` events to the trace.
     bool traceObjects = false;
+    /// Stop after this many frames, or seconds of unscaled time.
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
+    /// Log to stderr in headless runs too.
     bool verbose = false;
+    /// A window filling the desktop.
     bool fullscreen = false;
+    /// The logical screen (the window's first size, or the headless screen).
     int width = 1280;
     int height = 720;
+    /// A PNG of the frame at `screenshotAt` unscaled seconds; "" for none.
     std::string screenshotFile;
     double screenshotAt = 0.0;
 };
@@ -60,12 +70,15 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options);
 
 /// What ended a run.
 struct RunResult {
+    /// 0 for a clean end, 1 when the platform failed, 2 for bad input.
     int exitCode = 0;
+    /// "frames", "seconds", "quit", "closed", or what went wrong.
     std::string reason;
 };
 
 class Runner {
 public:
+    /// A run with these options; nothing starts before `run`.
     explicit Runner(RunOptions options);
     ~Runner();
     /// Runs to the end; prints the one-line summary on stdout.

@@ -20,8 +20,10 @@ class SceneRegistry {
 public:
     /// Declare one `static engine::SceneRegistry::Add` per scene in its scene file.
     struct Add {
+        /// Adds the scene during static initialisation.
         Add(const char* name, void (*build)(World&), int order);
     };
+    /// Every scene, lowest order first.
     static const std::vector<SceneEntry>& all();
     /// Registers every scene with `world`.
     static void registerAll(World& world);

@@ -13,6 +13,8 @@ namespace engine {
 /// One field of a trace event: a string, a number or a flag.
 struct TraceField {
     enum class Kind { Str, Num, Int, Bool };
+    /// @warning Holds views: the strings must outlive the `event` call (they always do when
+    /// the fields are written inline).
     std::string_view key;
     Kind kind;
     std::string_view str{};
@@ -20,6 +22,7 @@ struct TraceField {
     std::int64_t integer = 0;
     bool flag = false;
 
+    /// A field from a key and a string, number or flag.
     TraceField(std::string_view k, std::string_view v) : key(k), kind(Kind::Str), str(v) {}
     TraceField(std::string_view k, const char* v) : key(k), kind(Kind::Str), str(v) {}
     TraceField(std::string_view k, const std::string& v) : key(k), kind(Kind::Str), str(v) {}
@@ -40,14 +43,19 @@ public:
     Trace() = default;
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
+    /// Closes the file.
     ~Trace();
 
+    /// Starts writing to `path` (replaced); false when it cannot be created.
     bool open(const std::string& path);
+    /// Stops writing; later events are dropped.
     void close();
+    /// Whether events are being written.
     bool enabled() const { return file_ != nullptr; }
 
     /// Events of some kinds are off unless asked for (activation changes are many).
     void setObjectEvents(bool on) { objectEvents_ = on; }
+    /// Whether `active` events are wanted and written.
     bool objectEvents() const { return objectEvents_ && file_; }
 
     /// The clock stamped on every following event; the world sets it as time moves.
@@ -58,6 +66,8 @@ public:
         realTime_ = realTime;
     }
 
+    /// Writes one event. Costs a test and nothing else while the trace is closed, so build
+    /// no strings for it: pass views of what already exists.
     void event(std::string_view ev, std::initializer_list<TraceField> fields = {});
 
 private:

@@ -28,11 +28,17 @@ class Time {
 public:
     /// Seconds of game time this frame (fixed 0.02 inside a physics step).
     float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
+    /// Seconds of real (headless: fixed) time this frame, whatever the time scale.
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Game time since the world started.
     double time() const { return time_; }
+    /// Unscaled time since the world started (frames under a full-screen ad excluded).
     double unscaledTime() const { return unscaledTime_; }
+    /// How fast game time runs (1 normal, 0 paused).
     float timeScale() const { return timeScale_; }
+    /// The physics step in game seconds (0.02).
     float fixedDeltaTime() const { return fixedDeltaTime_; }
+    /// Frames completed so far (the frame running has this number).
     std::uint64_t frameCount() const { return frameCount_; }
 
 private:
@@ -51,8 +57,10 @@ private:
 /// A template: a function that builds an object (its children, behaviours and values) on a
 /// fresh root. `instantiate` makes a copy of it.
 struct Template {
+    /// The name the copy's root gets, and the function that builds the rest on it.
     std::string name;
     std::function<void(GameObject& root)> build;
+    /// Whether the template can build anything.
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
@@ -61,7 +69,9 @@ struct Template {
 /// things that outlive you, or hold a `Weak`.
 class World {
 public:
+    /// How a world starts.
     struct Options {
+        /// Seed of `random()`.
         std::uint64_t seed = 1;
         std::string prefsPath;       ///< "" keeps preferences in memory only
         std::string assetRoot;       ///< "" finds the build's asset folder
@@ -69,13 +79,16 @@ public:
         bool headless = true;        ///< no devices: silent audio, no haptics, scripted ads
     };
 
+    /// A world with no objects and no scene; register scenes, then load one.
     explicit World(Options options);
     World() : World(Options{}) {}
+    /// Frees every object (their `onDestroy` hooks run) and every module.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     // --- services -------------------------------------------------------------------
+    /// The services every behaviour may reach (Service Locator).
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
@@ -102,6 +115,7 @@ public:
         return ref;
     }
     /// The first module of type M, or nullptr.
+    /// @warning A linear search with casts: keep the result instead of asking every frame.
     template <class M>
     M* module() const {
         for (const auto& m : modules_)
@@ -129,23 +143,31 @@ public:
     /// The first active object with this tag, or nullptr.
     GameObject* findWithTag(std::string_view tag) const;
     /// Every active object with this tag, in creation order.
+    /// @warning Builds a new vector each call: look objects up once, not every frame.
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// Live objects, active or not.
     std::size_t objectCount() const { return objects_.size(); }
 
     // --- scenes -----------------------------------------------------------------------
+    /// Builds a scene's objects into the world.
     using SceneBuilder = std::function<void(World&)>;
+    /// Makes `name` loadable (replacing a scene of that name).
     void registerScene(std::string name, SceneBuilder builder);
+    /// Whether a scene of that name is registered.
     bool hasScene(std::string_view name) const;
+    /// Every registered name, sorted.
     std::vector<std::string> sceneNames() const;
     /// Loads the scene at the end of this frame. An unknown name is logged and ignored.
     void loadScene(std::string_view name);
     /// Loads the scene right away (start-up and tests). Called from a hook or a build, it
     /// waits for the end of the frame like `loadScene`.
     bool loadSceneNow(std::string_view name);
+    /// The scene loaded last ("" before the first).
     const std::string& sceneName() const { return sceneName_; }
 
     /// Asks the run to end after this frame.
     void quit() { quitRequested_ = true; }
+    /// Whether `quit` was called.
     bool quitRequested() const { return quitRequested_; }
 
     // --- the frame --------------------------------------------------------------------
