@@ -63,7 +63,7 @@ void Animator::setTrigger(std::string_view trigger) {
         world().log(fmt::format("Animator on {} has no clip for trigger \"{}\"", gameObject().name(), trigger));
         return;
     }
-    lastTrigger_ = std::string(trigger);
+    lastTrigger_.assign(trigger);  // reuses its storage
     world().trace().event("anim", {{"obj", World::traceName(gameObject())}, {"trigger", trigger}});
     current_ = found;
     playing_ = durations_[static_cast<std::size_t>(found)] > 0.0f ? found : -1;
