@@ -1,6 +1,7 @@
 // "GameScene": the controller, the pools, the player ship, the station, the borders, the HUD,
 // the camera and the sound, with the values a designer sets on them.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/SceneRegistry.h"
@@ -41,6 +42,15 @@ using engine::World;
 // middle); 5 and 6 are high and fly down and left; 7 and 8 are low and fly up and left.
 constexpr Vec2 kSpawnPoints[9] = {{10.5f, 3.0f},  {10.5f, 1.5f},  {10.5f, 0.0f},  {10.5f, -1.5f}, {10.5f, -3.0f},
                                   {10.5f, 4.0f},  {11.5f, 3.0f},  {10.5f, -4.0f}, {11.5f, -3.0f}};
+
+/// How far above or below the middle the highest or lowest spawn point lies.
+constexpr float spawnPointReach() {
+    float reach = 0;
+    for (const Vec2& p : kSpawnPoints) reach = std::max(reach, p.y < 0 ? -p.y : p.y);
+    return reach;
+}
+// Half of the tallest ship or rock that may appear on a spawn point, and a margin.
+constexpr float kSpawnedHalfHeight = 1.5f;
 
 // Sorting orders of the scene's own objects.
 constexpr int kBackgroundOrder = -100;
@@ -266,8 +276,10 @@ void build(World& w) {
     player.healthBarFill = &hullFill;
     gm.player = &ship;
 
-    // Borders just outside the view (beyond the spawn points on the right).
-    const float h = halfHeight + 1.0f;
+    // Borders just outside the view (beyond the spawn points on the right). On a wide screen
+    // the view is lower than the high and low spawn points: the top and bottom borders stay
+    // clear of what appears there, or a big rock would be removed as it spawns.
+    const float h = std::max(halfHeight + 1.0f, spawnPointReach() + kSpawnedHalfHeight);
     border(w, "BorderLeft", {-9.5f, 0}, {1.0f, 2.0f * h + 4.0f});
     border(w, "BorderRight", {14.5f, 0}, {1.0f, 2.0f * h + 4.0f});
     border(w, "BorderTop", {2.5f, h + 0.5f}, {26.0f, 1.0f});

@@ -15,8 +15,13 @@
 
 #include <unistd.h>
 
+#include "engine/SceneRegistry.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "src/game/GameManager.h"
 #include "src/game/Spawn.h"
+#include "src/pools/ObjectManager.h"
 
 namespace {
 
@@ -130,6 +135,52 @@ TEST(GameSceneScenario, FreshGameStartsStageOneAndReleasesTheScheduleInOrder) {
         }
     }
     fs::remove_all(dir);
+}
+
+// Whatever the screen's shape, a ship or rock spawned on any point is clear of every border
+// (it would be removed as it appears), and the borders stay outside the view.
+TEST(GameSceneLayout, SpawnPointsAreClearOfTheBordersOnEveryScreenShape) {
+    struct Box {
+        float left, right, bottom, top;
+        bool overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+    };
+    auto boxOf = [](const engine::GameObject& o, engine::Vec2 at) {
+        const auto* c = o.getComponent<engine::BoxCollider>();
+        const engine::Vec2 centre = at + c->offset;
+        return Box{centre.x - c->size.x / 2, centre.x + c->size.x / 2, centre.y - c->size.y / 2,
+                   centre.y + c->size.y / 2};
+    };
+    for (const engine::Vec2 screen : {engine::Vec2{1024, 768}, engine::Vec2{1920, 1080}, engine::Vec2{2340, 1080},
+                                      engine::Vec2{2400, 1080}, engine::Vec2{2520, 1080}, engine::Vec2{2592, 1080}}) {
+        engine::World::Options options;
+        options.quietLog = true;
+        engine::World world(options);
+        world.input().setScreenSize(screen);
+        engine::SceneRegistry::registerAll(world);
+        ASSERT_TRUE(world.loadSceneNow("GameScene"));
+        GameManager* gm = GameManager::instance;
+        ASSERT_NE(gm, nullptr);
+        const float halfHeight = 8.0f * screen.y / screen.x;
+
+        std::vector<Box> borders;
+        for (engine::GameObject* b : world.findAllWithTag("BorderBullet")) {
+            borders.push_back(boxOf(*b, b->transform().position().xy()));
+            const Box& box = borders.back();
+            const bool outside = box.right <= -8 || box.left >= 8 || box.top <= -halfHeight || box.bottom >= halfHeight;
+            EXPECT_TRUE(outside) << b->name() << " inside the view at " << screen.x << "x" << screen.y;
+        }
+        ASSERT_EQ(borders.size(), 4u);
+        for (const auto& kind : ObjectManager::kKinds) {
+            const std::string_view name = kind.name;
+            if (!name.starts_with("Astroid") && !(name.starts_with("Enemy") && name.find("Bullet") == name.npos))
+                continue;
+            const engine::GameObject& spawned = *(gm->objectManager->*kind.pool)[0];
+            for (std::size_t p = 0; p < gm->spawnPoints.size(); ++p)
+                for (const Box& border : borders)
+                    EXPECT_FALSE(border.overlaps(boxOf(spawned, gm->spawnPoints[p]->position().xy())))
+                        << name << " at point " << p << " on " << screen.x << "x" << screen.y;
+        }
+    }
 }
 
 } // namespace
