@@ -188,8 +188,8 @@ void GameManager::readSpawnFile() {
     if (text) spawnList = readSpawnSchedule(*text, resource, [this](std::string_view line) { world().log(line); });
     if (spawnList.empty()) {
         // The stage must still end with a boss.
-        world().log(fmt::format("Schedule \"{}\" is {}; using a generated schedule", resource,
-                                text ? "empty" : "missing"));
+        world().log(fmt::format("Schedule \"{}\" {}; using a generated schedule", resource,
+                                text ? "has no entries" : "is missing"));
         makeRandomSpawnData();
         return;
     }

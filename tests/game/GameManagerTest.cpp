@@ -73,6 +73,8 @@ TEST(GameManager, StageStartCapsPowerRefillsBombsAndShowsTheBanner) {
     EXPECT_EQ(prefs.getInt("Power"), 3);
     EXPECT_EQ(f.ship->boomCount, 3);
     EXPECT_EQ(prefs.getInt("Boom"), 3);
+    EXPECT_EQ(prefs.getFloat("Score", -1), 1500.4f);  // the score stays a real number
+    EXPECT_EQ(prefs.getInt("Stage", -1), 0);
     EXPECT_EQ(f.gm->energy, 3.0f);
     EXPECT_TRUE(f.gm->boomButtonSet->activeSelf());
     EXPECT_EQ(f.gm->spawnList.size(), 53u);  // the first stage's own schedule

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/game/GameFixture.h"
 
@@ -77,25 +81,43 @@ TEST(SpawnSchedule, FastWaveAllowanceOnlyFromStageTen) {
     EXPECT_EQ(seen, (std::set<int>{0, 10, 20, 30, 40, 50}));
 }
 
-TEST(SpawnSchedule, MissingScheduleFallsBackToAGeneratedOne) {
-    GameFixture f;
-    engine::World::Options o = GameFixture::options();
-    f.gm->spawnList = {};
-    // An asset folder without stages: the resource is missing.
-    engine::World bare([&] {
-        o.assetRoot = "/nonexistent";
-        return o;
-    }());
-    std::vector<std::string> lines;
-    bare.log().setListener([&](std::string_view l) { lines.emplace_back(l); });
-    auto& gm = bare.createObject("GameManager").addComponent<GameManager>();
-    GameManagerProbe::readSpawnFile(gm);
-    ASSERT_EQ(gm.spawnList.size(), 51u);
-    EXPECT_EQ(gm.spawnList.back().type, "Z");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Schedule \"stage 0\" is missing; using a generated schedule");
-    EXPECT_EQ(lines[1], "Random Spawn!!!");
-    EXPECT_TRUE(gm.isInvoking("SpawnOK"));
+TEST(SpawnSchedule, UnusableScheduleFallsBackToAGeneratedOne) {
+    struct Case {
+        const char* name;
+        const char* text;  // nullptr: no resource at all
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, {"Schedule \"stage 0\" is missing; using a generated schedule", "Random Spawn!!!"}},
+        {"empty", "", {"Schedule \"stage 0\" has no entries; using a generated schedule", "Random Spawn!!!"}},
+        {"every line bad",
+         "x,A,1\r\n1;B;2",
+         {"Schedule \"stage 0\" line 1: unreadable delay in \"x,A,1\"; line skipped",
+          "Schedule \"stage 0\" line 2: expected delay,type,point in \"1;B;2\"; line skipped",
+          "Schedule \"stage 0\" has no entries; using a generated schedule", "Random Spawn!!!"}},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path root =
+            std::filesystem::temp_directory_path() / ("starlance_stages_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        if (c.text) {
+            std::filesystem::create_directories(root / "stages");
+            std::ofstream(root / "stages" / "stage_0.txt", std::ios::binary) << c.text;
+        }
+        engine::World::Options o = GameFixture::options();
+        o.assetRoot = root.string();
+        engine::World bare(o);
+        std::vector<std::string> lines;
+        bare.log().setListener([&](std::string_view l) { lines.emplace_back(l); });
+        auto& gm = bare.createObject("GameManager").addComponent<GameManager>();
+        GameManagerProbe::readSpawnFile(gm);
+        // The first stage still ends with a boss: the station, as on every tenth stage.
+        ASSERT_EQ(gm.spawnList.size(), 51u) << c.name;
+        EXPECT_EQ(gm.spawnList.back().type, "Z") << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_TRUE(gm.isInvoking("SpawnOK")) << c.name;
+        std::filesystem::remove_all(root);
+    }
 }
 
 TEST(SpawnSchedule, LetterCodes) {

@@ -2,13 +2,17 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
 
 /// A controller with a hand-written schedule, ready to spawn entry 0.
 struct Spawner : GameFixture {
+    engine::AudioClip warningClip{"warning", false, 5.0};
+
     explicit Spawner(std::vector<Spawn> list, int stage = 0) {
+        sound->Warning = &warningClip;
         world.frame(0.02f);  // the controller's first frame starts the first stage; then ours
         gm->stage = stage;
         gm->spawnList = std::move(list);
@@ -17,6 +21,7 @@ struct Spawner : GameFixture {
         gm->maxSpawnDelay = gm->spawnList.front().delay;
     }
     void spawn() { GameManagerProbe::SpawnEnemy(*gm); }
+    bool warningSounds() const { return sound->myAudio->isPlaying(); }
     static int slotCount(const ObjectManager::Pool& pool) {
         int n = 0;
         for (auto* o : pool) n += o->activeSelf();
@@ -32,18 +37,30 @@ TEST(SpawnEnemy, LettersSpawnTheirKindsWithTheirValues) {
         float hp;     // < 0: not set by the spawner
         float speed;  // < 0: not set by the spawner
         bool boss;
+        bool warns;  // the warning sound plays ("warning2", or the boss alarm's "warning")
     };
     const Case cases[] = {
-        {"A", 0, &ObjectManager::astroid0, -1, -1, false},  {"D", 0, &ObjectManager::astroid3, -1, -1, false},
-        {"F", 0, &ObjectManager::enemy0, -1, 1.5f, false},   {"F", 20, &ObjectManager::enemy0, -1, 2.5f, false},
-        {"F", 70, &ObjectManager::enemy0, -1, 5.0f, false},  {"U", 0, &ObjectManager::enemy15, -1, -1, false},
-        {"J", 0, &ObjectManager::enemy4, -1, -1, false},     {"K", 4, &ObjectManager::enemy5, 540, -1, true},
-        {"T", 0, &ObjectManager::enemy14, 500, -1, true},    {"E", 0, &ObjectManager::astroid0, -1, -1, false},
-        {"f", 0, &ObjectManager::astroid0, -1, -1, false},   {"", 0, &ObjectManager::astroid0, -1, -1, false},
+        {"A", 0, &ObjectManager::astroid0, -1, -1, false, false},
+        {"D", 0, &ObjectManager::astroid3, -1, -1, false, false},
+        {"F", 0, &ObjectManager::enemy0, -1, 1.5f, false, false},
+        {"F", 20, &ObjectManager::enemy0, -1, 2.5f, false, false},
+        {"F", 70, &ObjectManager::enemy0, -1, 5.0f, false, false},
+        {"I", 0, &ObjectManager::enemy3, -1, -1, false, false},
+        {"U", 0, &ObjectManager::enemy15, -1, -1, false, true},
+        {"V", 0, &ObjectManager::enemy16, -1, -1, false, false},
+        {"W", 0, &ObjectManager::enemy17, -1, -1, false, true},
+        {"J", 0, &ObjectManager::enemy4, -1, -1, false, false},
+        {"K", 4, &ObjectManager::enemy5, 540, -1, true, true},
+        {"T", 0, &ObjectManager::enemy14, 500, -1, true, true},
+        {"E", 0, &ObjectManager::astroid0, -1, -1, false, false},
+        {"f", 0, &ObjectManager::astroid0, -1, -1, false, false},
+        {"", 0, &ObjectManager::astroid0, -1, -1, false, false},
     };
     for (const Case& c : cases) {
         Spawner s({{1, c.letter, 2}, {2, "A", 0}}, c.stage);
         s.spawn();
+        EXPECT_EQ(s.warningSounds(), c.warns) << c.letter;
+        EXPECT_EQ(s.sound->flagRetrySound, c.boss) << c.letter;  // only the alarm repeats
         const auto& pool = s.om->*c.pool;
         ASSERT_EQ(Spawner::slotCount(pool), 1) << c.letter;
         engine::GameObject* o = pool[0];

@@ -48,7 +48,7 @@ std::string field(const std::string& line, const std::string& key) {
 
 struct Event {
     double t;
-    std::string ev, obj, text, op, msg;
+    std::string ev, obj, text, op, msg, key;
     bool on;
 };
 
@@ -69,6 +69,7 @@ std::vector<Event> runGame(int seconds, std::uint64_t seed, const fs::path& dir)
         e.text = field(line, "text");
         e.op = field(line, "op");
         e.msg = field(line, "msg");
+        e.key = field(line, "key");
         e.on = field(line, "on") == "true";
         events.push_back(std::move(e));
     }
@@ -89,6 +90,16 @@ TEST(GameSceneScenario, FreshGameStartsStageOneAndReleasesTheScheduleInOrder) {
     fs::create_directories(dir);
     const auto events = runGame(60, 11, dir);
     ASSERT_FALSE(events.empty());
+
+    // A fresh store: the progress group is written whole and flushed on loading, and again
+    // when the stage starts.
+    std::vector<std::string> writes;
+    for (const Event& e : events)
+        if (e.ev == "prefs") writes.push_back(e.op == "flush" ? "flush" : e.key);
+    const std::vector<std::string> group{"Stage", "Score", "Boom", "Power", "flush"};
+    ASSERT_GE(writes.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(writes.begin(), writes.begin() + 5), group);
+    EXPECT_EQ(std::vector<std::string>(writes.begin() + 5, writes.begin() + 10), group);
 
     // The banner and the head-up line.
     double stageStart = -1;

@@ -35,11 +35,16 @@ TEST(GlobalData, OneInstanceSurvivesSceneLoadsAndLaterCopiesRemoveThemselves) {
     f.world.registerScene("Next", [](engine::World& w) { w.createObject("GlobalData").addComponent<GlobalData>(); });
     EXPECT_EQ(GlobalData::instance, f.data);
     f.data->stageScore = 42;
+    f.data->StartCoolTimeMethodPop();  // begun in one scene, it counts on in the next
     ASSERT_TRUE(f.world.loadSceneNow("Next"));
     f.world.frame(0.1f);
     EXPECT_EQ(GlobalData::instance, f.data);
     EXPECT_EQ(GlobalData::instance->stageScore, 42);
     EXPECT_EQ(f.world.objectCount(), 1u);
+    EXPECT_TRUE(f.data->flagAdCoolTimePop);
+    f.run(180);
+    EXPECT_FALSE(f.data->flagAdCoolTimePop);
+    EXPECT_EQ(f.lines, (std::vector<std::string>{"CoroutinePop Start", "Coroutinepop End"}));
 }
 
 TEST(GlobalData, SettingsFirstRunAndStoredValues) {
@@ -71,7 +76,9 @@ TEST(GlobalData, HitRatioTruncatesAndShowsZeroWhenNothingSpawned) {
         int hit, all, shown;
         float ratio;
     };
-    const Case cases[] = {{35, 40, 87, 87.5f}, {40, 40, 100, 100.0f}, {0, 0, 0, 0.0f}, {1, 3, 33, 100.0f / 3.0f}};
+    // 29 of 100 and 53 of 100 show 29 and 52 in single precision (28 and 53 in double).
+    const Case cases[] = {{35, 40, 87, 87.5f},  {40, 40, 100, 100.0f}, {0, 0, 0, 0.0f},
+                          {1, 3, 33, 100.0f / 3.0f}, {29, 100, 29, 29.0f}, {53, 100, 52, 52.999996f}};
     for (const Case& c : cases) {
         Fixture f;
         f.data->hitEnemyNum = c.hit;
