@@ -137,4 +137,31 @@ TEST(BgmManager, PlaysTheChosenTrackOnlyWhileMusicIsOn) {
     EXPECT_EQ(s.world.objectCount(), 3u);
 }
 
+TEST(SoundManager, TheFirstLiveManagersServeUntilTheirSceneGoes) {
+    engine::World world{[] {
+        engine::World::Options o;
+        o.quietLog = true;
+        return o;
+    }()};
+    struct Pair {
+        SoundManager* sound;
+        BgmManager* music;
+    };
+    auto make = [](engine::World& w) {
+        return Pair{&w.createObject("SoundManager").addComponent<SoundManager>(),
+                    &w.createObject("BgmManager").addComponent<BgmManager>()};
+    };
+    Pair first{}, second{}, next{};
+    world.build([&] {
+        first = make(world);
+        second = make(world);  // a second pair in the same scene stays unused
+    });
+    EXPECT_EQ(SoundManager::instance, first.sound);
+    EXPECT_EQ(BgmManager::instance, first.music);
+    world.registerScene("Next", [&](engine::World& w) { next = make(w); });
+    ASSERT_TRUE(world.loadSceneNow("Next"));
+    EXPECT_EQ(SoundManager::instance, next.sound);
+    EXPECT_EQ(BgmManager::instance, next.music);
+}
+
 } // namespace
