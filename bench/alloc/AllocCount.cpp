@@ -1,6 +1,6 @@
 // Counts heap allocations per frame of "GameScene" in steady play: a headless run with the
 // ship dragged about, measured after a warm-up. Its own executable, because it replaces the
-// global operator new.
+// global operator new and malloc (so Box2D's and SDL's allocations count too).
 //
 //   starlance_alloc_count [--seconds S] [--warmup S] [--seed N] [--where K]
 //
@@ -21,6 +21,14 @@
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
+}
 
 namespace {
 std::atomic<bool> counting{false};
@@ -44,28 +52,36 @@ void noteAllocation(std::size_t size) {
 }
 
 void* allocate(std::size_t size) {
-    noteAllocation(size);
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) return p;  // counted there
     throw std::bad_alloc();
 }
 void* allocateAligned(std::size_t size, std::align_val_t align) {
     noteAllocation(size);
     const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    if (void* p = __libc_memalign(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
 } // namespace
 
+// Every library's malloc comes here; glibc's own does the work.
+extern "C" void* malloc(std::size_t size) {
+    noteAllocation(size);
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t n, std::size_t size) {
+    noteAllocation(n * size);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, std::size_t size) {
+    noteAllocation(size);
+    return __libc_realloc(p, size);
+}
+extern "C" void free(void* p) { __libc_free(p); }
+
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    noteAllocation(size);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    noteAllocation(size);
-    return std::malloc(size ? size : 1);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
 void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
 void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
 void operator delete(void* p) noexcept { std::free(p); }
