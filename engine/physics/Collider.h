@@ -34,6 +34,7 @@ public:
         Vec2 size;
         Vec2 offset;
     };
+    /// The box as the concrete collider defines it now (read at every step).
     virtual LocalBox localBox() const = 0;
 
     /// The rigid body this collider is attached to, or nullptr for a body-less collider

@@ -32,6 +32,7 @@ class World;
 /// `ensurePhysics` adds the module when the first one appears.
 class PhysicsWorld : public Module {
 public:
+    /// A world with no bodies; `ensurePhysics` makes the one a World uses.
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -42,6 +43,7 @@ public:
     /// touching now as well (they end silently, and begin again if allowed again).
     /// Out-of-range layers are reported and ignored.
     void setLayerCollision(int a, int b, bool collide);
+    /// Whether the matrix lets layers `a` and `b` touch (false for out-of-range layers).
     bool layersCollide(int a, int b) const;
 
     void physicsStep(World& world, float dt) override;

@@ -31,6 +31,7 @@ public:
     RenderModule(const RenderModule&) = delete;
     RenderModule& operator=(const RenderModule&) = delete;
 
+    /// The sprite cache of this world (loaded on first use by name).
     Sprites& sprites() { return sprites_; }
 
     /// The SDL renderer frames are drawn with, or nullptr (headless): owned by the platform.
@@ -48,6 +49,7 @@ public:
     /// Where a world point lands in output pixels, for the main camera (origin top-left).
     Vec2 worldToOutput(Vec2 world) const;
 
+    /// The earliest-made active camera, or nullptr when there is none.
     Camera* mainCamera() const;
     /// Every active, enabled renderer, in no particular order.
     const std::vector<SpriteRenderer*>& renderers() const { return renderers_; }

@@ -23,6 +23,7 @@ public:
 
     /// Hidden by its owner (a toggle's checkmark), independent of the colour.
     bool shown() const { return shown_; }
+    /// Shows or hides the graphic without deactivating its object.
     void setShown(bool on) { shown_ = on; }
     /// Drawn at all this frame: enabled, shown and not fully transparent.
     bool visible() const { return enabled() && shown_ && color.a > 0.0f; }

@@ -34,6 +34,7 @@ public:
 
     /// Sets the string (UTF-8); a change is traced.
     void setText(std::string_view text);
+    /// The text shown.
     const std::string& text() const { return text_; }
 
     void onDestroy() override;

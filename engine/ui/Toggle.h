@@ -21,6 +21,7 @@ public:
     /// The checkmark: shown while on, hidden while off. May be null.
     Weak<Graphic> graphic;
 
+    /// The toggle's state.
     bool isOn() const { return isOn_; }
     /// Sets the state from code: no action runs. In a group, turning on turns the others off.
     void setIsOn(bool on);
@@ -28,6 +29,7 @@ public:
     /// Joins `group` (nullptr leaves any group). Joining changes no state: set the states
     /// after the group is complete.
     void setGroup(ToggleGroup* group);
+    /// The group it belongs to, or nullptr.
     ToggleGroup* group() const { return group_.get(); }
 
     void press() override;
