@@ -18,7 +18,8 @@ namespace engine {
 
 class World;
 
-/// Wait this many seconds of game time (frozen while the time scale is 0).
+/// Wait this many seconds of game time (frozen while the time scale is 0). Zero, negative
+/// or NaN: until the world's next routine step.
 struct WaitForSeconds {
     float seconds;
 };

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -19,7 +20,9 @@ bool callLater(const auto& a, const auto& b) {
 
 Routine::promise_type::Awaiter Routine::promise_type::await_transform(WaitForSeconds w) {
     waitsFrame = false;
-    wakeAt = world->time().time() + static_cast<double>(w.seconds);
+    // A NaN wait would never end: it ends at the next routine step instead.
+    const double seconds = std::isnan(w.seconds) ? 0.0 : static_cast<double>(w.seconds);
+    wakeAt = world->time().time() + seconds;
     return {};
 }
 
@@ -88,6 +91,11 @@ World::~World() {
 }
 
 void World::setTimeScale(float scale) {
+    if (std::isnan(scale)) {
+        // A NaN clock would stop every wait and step for good.
+        log("Time scale NaN ignored");
+        return;
+    }
     scale = std::clamp(scale, 0.0f, 100.0f);
     if (scale == time_.timeScale_) return;
     time_.timeScale_ = scale;

@@ -103,6 +103,7 @@ public:
     void log(std::string_view msg) { log_.write(msg); }
 
     /// Sets the time scale (0 pauses game time; every-frame hooks still run, with 0).
+    /// Values are held to 0..100; NaN is logged and ignored.
     void setTimeScale(float scale);
 
     /// Adds a platform module; the world owns it. Modules run in the order added; one added

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,29 @@ TEST(WorldTime, TimeScaleZeroFreezesGameTimeButNotFrames) {
     w.setTimeScale(1.0f);
     runSeconds(w, 1.0);
     EXPECT_EQ(c.fixedTicks, 50 + fixedBefore);
+}
+
+TEST(WorldTime, ANaNTimeScaleOrWaitDoesNotStopTheClock) {
+    std::vector<std::string> lines;
+    World w;
+    w.log().setQuiet(true);
+    w.log().setListener([&](std::string_view l) { lines.emplace_back(l); });
+    struct Waiter : Behaviour {
+        int woke = 0;
+        Routine Wait(float s) {
+            co_await WaitForSeconds{s};
+            ++woke;
+        }
+    };
+    Waiter& waiter = w.createObject("w").addComponent<Waiter>();
+    w.setTimeScale(0.5f);
+    w.setTimeScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(w.time().timeScale(), 0.5f);
+    ASSERT_EQ(lines.size(), 1u);
+    waiter.startRoutine(waiter.Wait(std::nanf("")), "Wait");
+    w.frame(kDt);
+    EXPECT_EQ(waiter.woke, 1);
+    EXPECT_NEAR(w.time().time(), 0.5 * kDt, 1e-6);
 }
 
 TEST(WorldInvoke, FiresOnTheFirstFrameAtOrAfterItsDueTime) {
