@@ -2,7 +2,7 @@
 // ship dragged about, measured after a warm-up. Its own executable, because it replaces the
 // global operator new and malloc (so Box2D's and SDL's allocations count too).
 //
-//   starlance_alloc_count [--seconds S] [--warmup S] [--seed N] [--where K]
+//   starlance_alloc_count [--seconds S] [--warmup S] [--seed N] [--where K] [--trace FILE]
 //
 // --where K prints a stack for the first K allocations after the warm-up (for addr2line).
 // Exit code 1 when any frame after the warm-up allocated.
@@ -21,6 +21,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
+#include "src/shared/GlobalData.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -97,11 +98,13 @@ int main(int argc, char** argv) {
     double seconds = 60.0, warmup = 5.0;
     std::uint64_t seed = 7;
     long where = 0;
+    const char* traceFile = nullptr;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--warmup")) warmup = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--where")) where = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--trace")) traceFile = argv[i + 1];
     }
 
     // The same set-up as a headless run of the binary.
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
     options.headless = true;
     engine::World world(engine::World::Options{seed, "", "", true, true});
     world.input().setScreenSize({1280, 720});
+    if (traceFile && !world.trace().open(traceFile)) return 2;
     auto platform = engine::makePlatform(options);
     std::string error;
     if (!platform->start(world, options, error)) {
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
     engine::ensureUi(world);
     engine::SceneRegistry::registerAll(world);
     if (!world.loadSceneNow("GameScene")) return 2;
+    // Sound, music and vibration on, as a player starts: their paths count too.
+    if (GlobalData::instance) GlobalData::instance->ConfigInitial();
 
     const float dt = 1.0f / 60.0f;
     const long frames = static_cast<long>(seconds / dt);
