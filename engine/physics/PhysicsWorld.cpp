@@ -209,6 +209,18 @@ void placement(Behaviour& b, bool& warned, Vec2& position, float& rotation) {
     rotation = 0.0f;
 }
 
+/// A body at `p`, turned `degrees`, that never sleeps and feels no gravity.
+b2Body* createBody(b2World& world, b2BodyType type, Vec2 p, float degrees, std::uintptr_t user) {
+    b2BodyDef def;
+    def.type = type;
+    def.position.Set(p.x, p.y);
+    def.angle = degrees * kDegToRad;
+    def.allowSleep = false;
+    def.gravityScale = 0.0f;
+    def.userData.pointer = user;
+    return world.CreateBody(&def);
+}
+
 } // namespace
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
@@ -216,14 +228,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     Vec2 p;
     float r;
     placement(rb, rb.warnedValue_, p, r);
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(p.x, p.y);
-    def.angle = r * kDegToRad;
-    def.allowSleep = false;
-    def.gravityScale = 0.0f;
-    def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
-    rb.body_ = impl_->world.CreateBody(&def);
+    rb.body_ = createBody(impl_->world, b2_dynamicBody, p, r, reinterpret_cast<std::uintptr_t>(&rb));
     rb.syncedPosition_ = p;
     rb.syncedRotation_ = r;
     rb.slot_ = impl_->bodies.size();
@@ -292,12 +297,7 @@ void PhysicsWorld::attach(Collider& c, bool force) {
         Vec2 p;
         float r;
         placement(c, c.warned_, p, r);
-        b2BodyDef def;
-        def.type = b2_kinematicBody;
-        def.position.Set(p.x, p.y);
-        def.angle = r * kDegToRad;
-        def.allowSleep = false;
-        body = impl_->world.CreateBody(&def);
+        body = createBody(impl_->world, b2_kinematicBody, p, r, 0);
         c.proxy_ = body;
         c.proxyPosition_ = c.transform().position().xy();
         c.proxyRotation_ = c.transform().rotation();
