@@ -18,7 +18,7 @@ struct Caller : Behaviour {
     void Ping() { ++calls; }
 };
 
-} // namespace
+}  // namespace
 
 static void BM_FrameWith2000UpdatingObjects(benchmark::State& state) {
     World w(World::Options{1, "", "", true});

@@ -19,8 +19,8 @@ static void BM_GameSceneFrameAllPoolsActive(benchmark::State& state) {
         for (const auto& k : ObjectManager::kKinds)
             for (engine::GameObject* o : om->*k.pool) {
                 if (!o || o->activeSelf()) continue;
-                o->transform().setPosition({-7.5f + static_cast<float>(i % 60) * 0.25f,
-                                            -3.4f + static_cast<float>((i / 60) % 29) * 0.24f, 0});
+                o->transform().setPosition(
+                    {-7.5f + static_cast<float>(i % 60) * 0.25f, -3.4f + static_cast<float>((i / 60) % 29) * 0.24f, 0});
                 o->setActive(true);
                 ++i;
             }

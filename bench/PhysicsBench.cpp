@@ -29,7 +29,7 @@ GameObject& body(World& w, Vec3 at, Vec2 size, long* entries) {
     return o;
 }
 
-} // namespace
+}  // namespace
 
 // Ships, rocks, items and bullets spread over the view and beyond, all moving, a few of them
 // touching: 1,700 is every pooled object of the game scene active at once.
@@ -71,9 +71,9 @@ struct BossUnderFire {
         w.build([&] {
             body(w, {0, 0}, {4, 3}, &entries);
             for (int i = 0; i < 1000; ++i) {
-                GameObject& b = body(w, {-1.5f + static_cast<float>(i % 40) * 0.075f,
-                                         -1.2f + static_cast<float>(i / 40) * 0.1f},
-                                     {0.2f, 0.1f}, &entries);
+                GameObject& b =
+                    body(w, {-1.5f + static_cast<float>(i % 40) * 0.075f, -1.2f + static_cast<float>(i / 40) * 0.1f},
+                         {0.2f, 0.1f}, &entries);
                 b.getComponent<BoxCollider>()->layer = kBullets;
                 bullets.push_back(&b);
             }
@@ -82,7 +82,7 @@ struct BossUnderFire {
     static constexpr int kBullets = 1;
 };
 
-} // namespace
+}  // namespace
 
 // A thousand bullets resting inside one boss: pairs that touch but enter no more.
 static void BM_PhysicsStep1000BulletsInsideOneBoss(benchmark::State& state) {

@@ -24,7 +24,7 @@ struct NearlyFullPools {
     }
 };
 
-} // namespace
+}  // namespace
 
 static void BM_MakeObjBossBulletB999Of1000Active(benchmark::State& state) {
     NearlyFullPools p;

@@ -95,4 +95,4 @@ void BM_HeadlessFrame1700Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame1700Sprites)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -121,4 +121,4 @@ void BM_UiDrawScoreChangingEveryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UiDrawScoreChangingEveryFrame)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

@@ -19,7 +19,7 @@ template <class C>
 struct MethodOwner<void (C::*)()> {
     using type = C;
 };
-} // namespace detail
+}  // namespace detail
 
 /// Base of every component. Override the hooks you need; the world calls them:
 /// - `onCreate` once, when the object first becomes active in hierarchy;
@@ -117,4 +117,4 @@ void Behaviour::invoke(const char* name, float delay) {
         name, delay);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -75,4 +75,4 @@ void GameObject::attach(std::unique_ptr<Behaviour> b) {
     world_.onBehaviourAttached(ref);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -190,9 +190,11 @@ public:
 private:
     static std::weak_ptr<void> lifeOf(const GameObject& o) { return o.lifeToken(); }
     template <class B>
-    static std::weak_ptr<void> lifeOf(const B& b) { return b.gameObject().lifeToken(); }
+    static std::weak_ptr<void> lifeOf(const B& b) {
+        return b.gameObject().lifeToken();
+    }
     T* target_ = nullptr;
     std::weak_ptr<void> life_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,9 +21,8 @@ Touch* Input::find(std::int64_t id) {
 }
 
 void Input::beginFrame() {
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
 
     frameButtons_.swap(buttons_);
@@ -85,4 +84,4 @@ bool Input::buttonDown(std::string_view name) const {
     return std::find(frameButtons_.begin(), frameButtons_.end(), name) != frameButtons_.end();
 }
 
-} // namespace engine
+}  // namespace engine

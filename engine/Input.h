@@ -80,7 +80,7 @@ private:
     std::vector<Raw> queue_;  // raw events not yet applied, in arrival order
     std::vector<Raw> carry_;  // events held over to the next frame
     std::vector<Touch> touches_;
-    std::vector<std::string> buttons_;       // queued
+    std::vector<std::string> buttons_;  // queued
     std::vector<std::string> frameButtons_;  // down this frame
     std::vector<std::string> operations_;
     std::vector<std::string> frameOperations_;
@@ -88,4 +88,4 @@ private:
     Vec2 screen_{1280, 720};
 };
 
-} // namespace engine
+}  // namespace engine

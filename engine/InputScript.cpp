@@ -32,7 +32,7 @@ std::optional<double> number(std::string_view w) {
     return v;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<InputScript> InputScript::parse(std::string_view text, std::string_view source, std::string& error) {
     InputScript script;
@@ -68,7 +68,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         } else if (cmd == "touch-up" || cmd == "back" || cmd == "quit") {
             if (!args(0)) return fail(std::string(cmd) + " takes no arguments");
             e.kind = cmd == "touch-up" ? ScriptEvent::Kind::TouchUp
-                   : cmd == "back"     ? ScriptEvent::Kind::Back
+                     : cmd == "back"   ? ScriptEvent::Kind::Back
                                        : ScriptEvent::Kind::Quit;
         } else if (cmd == "press") {
             if (!args(1)) return fail("press takes one operation name");
@@ -100,4 +100,4 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
     return parse(text.str(), path, error);
 }
 
-} // namespace engine
+}  // namespace engine

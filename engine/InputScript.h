@@ -16,8 +16,8 @@ struct ScriptEvent {
     enum class Kind { TouchDown, TouchMove, TouchUp, Back, Press, Ad, Quit };
     double time = 0.0;  ///< unscaled seconds since the start of the run
     Kind kind = Kind::Quit;
-    Vec2 position{};    ///< screen pixels, for touch-down and touch-move
-    std::string arg;    ///< operation name for press; earn, close or fail for ad
+    Vec2 position{};  ///< screen pixels, for touch-down and touch-move
+    std::string arg;  ///< operation name for press; earn, close or fail for ad
     int line = 0;
 };
 
@@ -33,4 +33,4 @@ struct InputScript {
     static std::optional<InputScript> load(const std::string& path, std::string& error);
 };
 
-} // namespace engine
+}  // namespace engine

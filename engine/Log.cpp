@@ -13,4 +13,4 @@ void Log::write(std::string_view msg) {
     if (!quiet_) std::fprintf(stderr, "%.*s\n", static_cast<int>(msg.size()), msg.data());
 }
 
-} // namespace engine
+}  // namespace engine

@@ -32,4 +32,4 @@ private:
     std::function<void(std::string_view)> listener_;
 };
 
-} // namespace engine
+}  // namespace engine

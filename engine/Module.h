@@ -31,4 +31,4 @@ public:
     virtual void suspendedFrame(World&, float /*realDt*/) {}
 };
 
-} // namespace engine
+}  // namespace engine

@@ -156,7 +156,9 @@ public:
     float nextFrameTime(World&) override {
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = 1.0f / 60.0f;
-        if (last_ != 0) dt = static_cast<float>(static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()));
+        if (last_ != 0)
+            dt = static_cast<float>(static_cast<double>(now - last_) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency()));
         last_ = now;
         return std::clamp(dt, 0.0f, kMaxFrameTime);
     }
@@ -203,11 +205,11 @@ private:
     bool quit_ = false;
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<Platform> makePlatform(const RunOptions& options) {
     if (options.headless) return std::make_unique<HeadlessPlatform>(options.dt);
     return std::make_unique<WindowPlatform>();
 }
 
-} // namespace engine
+}  // namespace engine

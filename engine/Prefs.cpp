@@ -35,26 +35,20 @@ constexpr std::string_view kIntWord = "int";
 constexpr std::string_view kRealWord = "real";
 constexpr std::string_view kEndWord = "end";
 
-std::uint32_t crc32(std::string_view bytes)
-{
+std::uint32_t crc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (unsigned char byte : bytes) {
         crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
 
-std::string errnoText(int error)
-{
-    return std::error_code(error, std::generic_category()).message();
-}
+std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // Keys are written between double quotes; quotes, backslashes and control bytes are
 // escaped so that any string, newlines included, survives the trip through the file.
-void appendQuoted(std::string& out, std::string_view key)
-{
+void appendQuoted(std::string& out, std::string_view key) {
     out += '"';
     for (unsigned char c : key) {
         switch (c) {
@@ -64,24 +58,20 @@ void appendQuoted(std::string& out, std::string_view key)
         case '\t': out += "\\t"; break;
         case '\r': out += "\\r"; break;
         default:
-            if (c < 0x20 || c == 0x7F)
-                out += fmt::format("\\x{:02x}", c);
-            else
-                out += static_cast<char>(c);
+            if (c < 0x20 || c == 0x7F) out += fmt::format("\\x{:02x}", c);
+            else out += static_cast<char>(c);
         }
     }
     out += '"';
 }
 
-std::string quoted(std::string_view key)
-{
+std::string quoted(std::string_view key) {
     std::string out;
     appendQuoted(out, key);
     return out;
 }
 
-int hexDigit(char c)
-{
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -89,10 +79,8 @@ int hexDigit(char c)
 }
 
 /// Reads a quoted key from the front of `text` and consumes it; false when malformed.
-bool takeQuoted(std::string_view& text, std::string& key)
-{
-    if (text.empty() || text.front() != '"')
-        return false;
+bool takeQuoted(std::string_view& text, std::string& key) {
+    if (text.empty() || text.front() != '"') return false;
     key.clear();
     std::size_t i = 1;
     while (i < text.size()) {
@@ -101,14 +89,12 @@ bool takeQuoted(std::string_view& text, std::string& key)
             text.remove_prefix(i);
             return true;
         }
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return false;
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
         if (c != '\\') {
             key += c;
             continue;
         }
-        if (i >= text.size())
-            return false;
+        if (i >= text.size()) return false;
         char e = text[i++];
         switch (e) {
         case '"': key += '"'; break;
@@ -117,11 +103,9 @@ bool takeQuoted(std::string_view& text, std::string& key)
         case 't': key += '\t'; break;
         case 'r': key += '\r'; break;
         case 'x': {
-            if (i + 2 > text.size())
-                return false;
+            if (i + 2 > text.size()) return false;
             int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
-            if (hi < 0 || lo < 0)
-                return false;
+            if (hi < 0 || lo < 0) return false;
             key += static_cast<char>(hi * 16 + lo);
             i += 2;
             break;
@@ -132,11 +116,10 @@ bool takeQuoted(std::string_view& text, std::string& key)
     return false;
 }
 
-std::string valueText(const Prefs::Value& value)
-{
+std::string valueText(const Prefs::Value& value) {
     std::array<char, 32> buffer{};
-    std::to_chars_result written = std::visit(
-        [&](auto v) { return std::to_chars(buffer.data(), buffer.data() + buffer.size(), v); }, value);
+    std::to_chars_result written =
+        std::visit([&](auto v) { return std::to_chars(buffer.data(), buffer.data() + buffer.size(), v); }, value);
     return std::string(buffer.data(), written.ptr);
 }
 
@@ -151,24 +134,20 @@ struct ParsedLine {
 };
 
 template <typename Number>
-bool parseWhole(std::string_view text, Number& out)
-{
-    if (text.empty())
-        return false;
+bool parseWhole(std::string_view text, Number& out) {
+    if (text.empty()) return false;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
 
-ParsedLine parseLine(std::string_view line)
-{
+ParsedLine parseLine(std::string_view line) {
     ParsedLine parsed;
     if (line == kHeader) {
         parsed.kind = LineKind::Header;
         return parsed;
     }
     std::size_t space = line.find(' ');
-    if (space == std::string_view::npos)
-        return parsed;
+    if (space == std::string_view::npos) return parsed;
     std::string_view word = line.substr(0, space);
     std::string_view rest = line.substr(space + 1);
     if (word == kEndWord) {
@@ -209,8 +188,7 @@ ParsedLine parseLine(std::string_view line)
 }
 
 /// Reads the whole file; `error` is 0 on success and ENOENT when there is no file.
-std::string readWholeFile(const std::string& path, int& error)
-{
+std::string readWholeFile(const std::string& path, int& error) {
     std::string content;
     error = 0;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -221,14 +199,12 @@ std::string readWholeFile(const std::string& path, int& error)
     std::array<char, 4096> buffer{};
     for (;;) {
         ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
+        if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             error = errno;
             break;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         content.append(buffer.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -236,16 +212,12 @@ std::string readWholeFile(const std::string& path, int& error)
 }
 
 /// Writes every byte; returns 0, or the error that stopped it.
-int writeAll(int fd, std::string_view bytes)
-{
+int writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return errno;
-        if (put == 0)
-            return EIO;
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return errno;
+        if (put == 0) return EIO;
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return 0;
@@ -253,8 +225,7 @@ int writeAll(int fd, std::string_view bytes)
 
 /// Moves `path` to a fresh "<path>.damaged-YYYYMMDD-HHMMSS[-N]" name, never replacing an
 /// earlier one. Returns the new name, or "" (with `error` set) when it could not be moved.
-std::string moveAside(const std::string& path, int& error)
-{
+std::string moveAside(const std::string& path, int& error) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
@@ -268,14 +239,11 @@ std::string moveAside(const std::string& path, int& error)
             ::unlink(path.c_str());
             return candidate;
         }
-        if (errno == EEXIST)
-            continue;
+        if (errno == EEXIST) continue;
         // No hard links here (a directory, or a file system without them): check, then rename.
         struct stat existing {};
-        if (::lstat(candidate.c_str(), &existing) == 0)
-            continue;
-        if (::rename(path.c_str(), candidate.c_str()) == 0)
-            return candidate;
+        if (::lstat(candidate.c_str(), &existing) == 0) continue;
+        if (::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
         error = errno;
         return {};
     }
@@ -283,71 +251,54 @@ std::string moveAside(const std::string& path, int& error)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 Prefs::Prefs(std::string path, LogFn log, TraceFn trace)
-    : path_(std::move(path)), log_(std::move(log)), trace_(std::move(trace))
-{
+    : path_(std::move(path)), log_(std::move(log)), trace_(std::move(trace)) {
     load();
 }
 
-std::string Prefs::defaultPath()
-{
+std::string Prefs::defaultPath() {
     char* folder = SDL_GetPrefPath("Starlance", "Starlance");
-    if (folder == nullptr)
-        return {};
+    if (folder == nullptr) return {};
     std::string path = std::string(folder) + "prefs.txt";
     SDL_free(folder);
     return path;
 }
 
-void Prefs::logLine(const std::string& line) const
-{
-    if (log_)
-        log_(line);
-    else
-        std::fprintf(stderr, "%s\n", line.c_str());
+void Prefs::logLine(const std::string& line) const {
+    if (log_) log_(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-void Prefs::traceOp(std::string_view op, std::string_view key, std::string_view value) const
-{
-    if (trace_)
-        trace_(op, key, value);
+void Prefs::traceOp(std::string_view op, std::string_view key, std::string_view value) const {
+    if (trace_) trace_(op, key, value);
 }
 
-void Prefs::load()
-{
-    if (path_.empty())
-        return;
+void Prefs::load() {
+    if (path_.empty()) return;
     int readError = 0;
     std::string content = readWholeFile(path_, readError);
-    if (readError == ENOENT || readError == ENOTDIR)
-        return; // nothing stored yet; the first flush creates the file
+    if (readError == ENOENT || readError == ENOTDIR) return;  // nothing stored yet; the first flush creates the file
 
     std::string problem;
-    if (readError != 0)
-        problem = "cannot be read: " + errnoText(readError);
-    else if (content.empty())
-        problem = "empty file";
-    else
-        problem = readEntries(content);
-    if (problem.empty())
-        return;
+    if (readError != 0) problem = "cannot be read: " + errnoText(readError);
+    else if (content.empty()) problem = "empty file";
+    else problem = readEntries(content);
+    if (problem.empty()) return;
 
     int moveError = 0;
     quarantined_ = moveAside(path_, moveError);
-    std::string where = quarantined_.empty() ? "it could not be moved aside: " + errnoText(moveError)
-                                             : "kept as " + quarantined_;
-    logLine(fmt::format("Preference file {} is damaged ({}); {}; starting from {} readable keys", path_, problem,
-                        where, values_.size()));
+    std::string where =
+        quarantined_.empty() ? "it could not be moved aside: " + errnoText(moveError) : "kept as " + quarantined_;
+    logLine(fmt::format("Preference file {} is damaged ({}); {}; starting from {} readable keys", path_, problem, where,
+                        values_.size()));
 }
 
-std::string Prefs::readEntries(std::string_view content)
-{
+std::string Prefs::readEntries(std::string_view content) {
     std::string problem;
     auto note = [&](std::string text) {
-        if (problem.empty())
-            problem = std::move(text);
+        if (problem.empty()) problem = std::move(text);
     };
     bool sawEnd = false;
     int lineNumber = 0;
@@ -357,20 +308,15 @@ std::string Prefs::readEntries(std::string_view content)
         std::size_t newline = content.find('\n', lineStart);
         bool complete = newline != std::string_view::npos;
         std::string_view line = content.substr(lineStart, complete ? newline - lineStart : std::string_view::npos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ParsedLine parsed = parseLine(line);
 
-        if (lineNumber == 1 && parsed.kind != LineKind::Header)
-            note("unreadable header");
-        if (!complete)
-            note(fmt::format("line {} is cut short", lineNumber));
-        else if (sawEnd)
-            note(fmt::format("line {} follows the end marker", lineNumber));
+        if (lineNumber == 1 && parsed.kind != LineKind::Header) note("unreadable header");
+        if (!complete) note(fmt::format("line {} is cut short", lineNumber));
+        else if (sawEnd) note(fmt::format("line {} follows the end marker", lineNumber));
         switch (parsed.kind) {
         case LineKind::Header:
-            if (lineNumber != 1)
-                note(fmt::format("line {} repeats the header", lineNumber));
+            if (lineNumber != 1) note(fmt::format("line {} repeats the header", lineNumber));
             break;
         case LineKind::End:
             if (!sawEnd && complete && parsed.checksum != crc32(content.substr(0, lineStart)))
@@ -379,62 +325,44 @@ std::string Prefs::readEntries(std::string_view content)
             break;
         case LineKind::Entry:
             // A cut-off last line can still read as a number ("12" of "125"): never trust it.
-            if (!complete)
-                break;
+            if (!complete) break;
             if (!values_.emplace(std::move(parsed.key), parsed.value).second)
                 note(fmt::format("line {} repeats a key", lineNumber));
             break;
-        case LineKind::Bad:
-            note(fmt::format("line {}: {}", lineNumber, parsed.problem));
-            break;
+        case LineKind::Bad: note(fmt::format("line {}: {}", lineNumber, parsed.problem)); break;
         }
         lineStart = complete ? newline + 1 : content.size();
     }
-    if (!sawEnd)
-        note("no end marker, the file is cut short");
+    if (!sawEnd) note("no end marker, the file is cut short");
     return problem;
 }
 
-bool Prefs::hasKey(std::string_view key) const
-{
-    return values_.find(key) != values_.end();
-}
+bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-std::int32_t Prefs::getInt(std::string_view key, std::int32_t fallback) const
-{
+std::int32_t Prefs::getInt(std::string_view key, std::int32_t fallback) const {
     auto found = values_.find(key);
-    if (found == values_.end())
-        return fallback;
+    if (found == values_.end()) return fallback;
     const std::int32_t* value = std::get_if<std::int32_t>(&found->second);
     return value != nullptr ? *value : fallback;
 }
 
-float Prefs::getFloat(std::string_view key, float fallback) const
-{
+float Prefs::getFloat(std::string_view key, float fallback) const {
     auto found = values_.find(key);
-    if (found == values_.end())
-        return fallback;
+    if (found == values_.end()) return fallback;
     const float* value = std::get_if<float>(&found->second);
     return value != nullptr ? *value : fallback;
 }
 
-void Prefs::store(std::string_view key, Value value)
-{
+void Prefs::store(std::string_view key, Value value) {
     auto found = values_.find(key);
-    if (found == values_.end())
-        values_.emplace(std::string(key), value);
-    else
-        found->second = value;
+    if (found == values_.end()) values_.emplace(std::string(key), value);
+    else found->second = value;
     traceOp("set", key, valueText(value));
 }
 
-void Prefs::setInt(std::string_view key, std::int32_t value)
-{
-    store(key, value);
-}
+void Prefs::setInt(std::string_view key, std::int32_t value) { store(key, value); }
 
-void Prefs::setFloat(std::string_view key, float value)
-{
+void Prefs::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
         logLine(fmt::format("Preference {} not set: {} is not a finite number", quoted(key), value));
         return;
@@ -442,22 +370,18 @@ void Prefs::setFloat(std::string_view key, float value)
     store(key, value);
 }
 
-void Prefs::deleteKey(std::string_view key)
-{
+void Prefs::deleteKey(std::string_view key) {
     auto found = values_.find(key);
-    if (found != values_.end())
-        values_.erase(found);
+    if (found != values_.end()) values_.erase(found);
     traceOp("delete", key, {});
 }
 
-void Prefs::deleteAll()
-{
+void Prefs::deleteAll() {
     values_.clear();
     traceOp("deleteAll", {}, {});
 }
 
-std::string Prefs::serialize() const
-{
+std::string Prefs::serialize() const {
     std::string text;
     text += kHeader;
     text += '\n';
@@ -473,30 +397,26 @@ std::string Prefs::serialize() const
     return text;
 }
 
-bool Prefs::flush()
-{
+bool Prefs::flush() {
     if (path_.empty()) {
         traceOp("flush", {}, {});
         return true;
     }
     auto fail = [&](std::string_view step, int error) {
-        logLine(fmt::format("Preference file {} could not be written ({}: {}); the file on disk is unchanged",
-                            path_, step, errnoText(error)));
+        logLine(fmt::format("Preference file {} could not be written ({}: {}); the file on disk is unchanged", path_,
+                            step, errnoText(error)));
         return false;
     };
 
     std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    if (folder.empty())
-        folder = ".";
+    if (folder.empty()) folder = ".";
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
-    if (folderError)
-        return fail("creating the folder", folderError.value());
+    if (folderError) return fail("creating the folder", folderError.value());
 
     const std::string temporary = fmt::format("{}.tmp-{}", path_, ::getpid());
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return fail("creating the temporary file", errno);
+    if (fd < 0) return fail("creating the temporary file", errno);
     auto failAndRemove = [&](std::string_view step, int error) {
         ::unlink(temporary.c_str());
         return fail(step, error);
@@ -510,17 +430,14 @@ bool Prefs::flush()
         ::close(fd);
         return failAndRemove("syncing", error);
     }
-    if (::close(fd) != 0)
-        return failAndRemove("closing", errno);
-    if (::rename(temporary.c_str(), path_.c_str()) != 0)
-        return failAndRemove("replacing the old file", errno);
+    if (::close(fd) != 0) return failAndRemove("closing", errno);
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) return failAndRemove("replacing the old file", errno);
 
     // The rename itself only lasts through a power cut once the folder is synced too. Some
     // file systems cannot sync a folder at all (EINVAL); the rename is then as safe as it gets.
     int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int syncError = folderFd < 0 ? errno : (::fsync(folderFd) != 0 && errno != EINVAL ? errno : 0);
-    if (folderFd >= 0)
-        ::close(folderFd);
+    if (folderFd >= 0) ::close(folderFd);
     if (syncError != 0) {
         logLine(fmt::format("Preference file {} was written but its folder could not be synced ({})", path_,
                             errnoText(syncError)));
@@ -530,4 +447,4 @@ bool Prefs::flush()
     return true;
 }
 
-} // namespace engine
+}  // namespace engine

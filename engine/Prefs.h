@@ -76,4 +76,4 @@ private:
     std::string quarantined_;
 };
 
-} // namespace engine
+}  // namespace engine

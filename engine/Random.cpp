@@ -50,4 +50,4 @@ Vec3 Random::insideUnitSphere() {
     }
 }
 
-} // namespace engine
+}  // namespace engine

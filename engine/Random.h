@@ -35,4 +35,4 @@ private:
     std::uint64_t inc_ = 0;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -22,20 +22,18 @@ std::string findRoot() {
     return "assets";
 #endif
 }
-} // namespace
+}  // namespace
 
 Resources::Resources(std::string root) : root_(root.empty() ? findRoot() : std::move(root)) {}
 
-std::string Resources::path(std::string_view relative) const {
-    return (fs::path(root_) / fs::path(relative)).string();
-}
+std::string Resources::path(std::string_view relative) const { return (fs::path(root_) / fs::path(relative)).string(); }
 
 std::optional<std::string> Resources::textFileName(std::string_view name) {
     if (name.empty() || name.size() > 64) return std::nullopt;
     std::string file;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '_' || c == '-';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (c == ' ') file.push_back('_');
         else if (plain) file.push_back(c);
         else return std::nullopt;  // a name is never a path
@@ -54,4 +52,4 @@ std::optional<std::string> Resources::loadText(std::string_view name) const {
     return text.str();
 }
 
-} // namespace engine
+}  // namespace engine

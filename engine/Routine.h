@@ -41,7 +41,7 @@ public:
     /// The coroutine machinery; a routine body only sees the waits.
     struct promise_type {
         World* world = nullptr;
-        double wakeAt = 0.0;          ///< game time at which the current wait ends
+        double wakeAt = 0.0;  ///< game time at which the current wait ends
         std::uint64_t wakeFrame = 0;  ///< for NextFrame: the first frame it may resume on
         bool waitsFrame = false;
 
@@ -92,4 +92,4 @@ private:
     Handle handle_{};
 };
 
-} // namespace engine
+}  // namespace engine

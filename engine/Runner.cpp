@@ -16,8 +16,8 @@ Runner::~Runner() = default;
 
 RunResult Runner::run() {
     const auto wallStart = std::chrono::steady_clock::now();
-    const std::uint64_t seed = options_.seed.value_or(
-        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    const std::uint64_t seed =
+        options_.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!options_.seed) std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
 
     std::optional<InputScript> script;
@@ -123,4 +123,4 @@ RunResult Runner::run() {
     return {0, reason};
 }
 
-} // namespace engine
+}  // namespace engine

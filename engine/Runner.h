@@ -18,10 +18,10 @@ class World;
 struct RunOptions {
     /// No window, no devices, a fixed frame time.
     bool headless = false;
-    float dt = 1.0f / 60.0f;            ///< headless frame time
+    float dt = 1.0f / 60.0f;  ///< headless frame time
     std::optional<std::uint64_t> seed;  ///< none: from the clock
-    std::string prefsPath;              ///< "": SDL's per-user folder
-    std::string scene;                  ///< "": the game's first scene
+    std::string prefsPath;  ///< "": SDL's per-user folder
+    std::string scene;  ///< "": the game's first scene
     /// "": the asset folder next to the binary.
     std::string assetRoot;
     /// Scripted input timeline; "" for none.
@@ -88,4 +88,4 @@ private:
     RunOptions options_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -11,7 +11,7 @@ std::vector<SceneEntry>& entries() {
     static std::vector<SceneEntry> list;  // filled during static initialisation
     return list;
 }
-} // namespace
+}  // namespace
 
 SceneRegistry::Add::Add(const char* name, void (*build)(World&), int order) {
     entries().push_back({name, build, order});
@@ -27,4 +27,4 @@ void SceneRegistry::registerAll(World& world) {
 
 std::string SceneRegistry::first() { return entries().empty() ? std::string{} : entries().front().name; }
 
-} // namespace engine
+}  // namespace engine

@@ -31,4 +31,4 @@ public:
     static std::string first();
 };
 
-} // namespace engine
+}  // namespace engine

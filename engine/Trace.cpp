@@ -41,7 +41,7 @@ void appendNumber(std::string& out, double v) {
     if (!std::isfinite(v)) out += "null";
     else fmt::format_to(std::back_inserter(out), "{:.9g}", v);
 }
-} // namespace
+}  // namespace
 
 void Trace::event(std::string_view ev, std::initializer_list<TraceField> fields) {
     if (!file_) return;
@@ -66,4 +66,4 @@ void Trace::event(std::string_view ev, std::initializer_list<TraceField> fields)
     std::fwrite(line.data(), 1, line.size(), file_);
 }
 
-} // namespace engine
+}  // namespace engine

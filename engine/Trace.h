@@ -82,4 +82,4 @@ private:
 /// Appends `s` to `out` as a JSON string literal (quotes included).
 void appendJsonString(std::string& out, std::string_view s);
 
-} // namespace engine
+}  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 /// SDL has no notion of a default strength; half the motor is what phones use by default.
 constexpr float kStrength = 0.5f;
-} // namespace
+}  // namespace
 
 Vibration::Vibration(World& world) {
     if (world.headless()) return;
@@ -46,4 +46,4 @@ void Vibration::vibrate(World& world, int ms) {
     if (v.haptic_) SDL_HapticRumblePlay(v.haptic_, kStrength, static_cast<Uint32>(ms));
 }
 
-} // namespace engine
+}  // namespace engine

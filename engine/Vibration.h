@@ -36,4 +36,4 @@ private:
     SDL_Haptic* haptic_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

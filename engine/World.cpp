@@ -11,10 +11,8 @@ namespace {
 // Rounding in accumulated frame times must not push a due call into the next frame.
 constexpr double kTimeEpsilon = 1e-6;
 
-bool callLater(const auto& a, const auto& b) {
-    return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
-} // namespace
+bool callLater(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+}  // namespace
 
 // --- routines' waits ------------------------------------------------------------------
 
@@ -56,8 +54,7 @@ void Behaviour::stopAllRoutines() { world().stopRoutinesOf(*this); }
 
 // --- World: construction --------------------------------------------------------------
 
-World::World(Options options)
-    : options_(std::move(options)), random_(options_.seed), resources_(options_.assetRoot) {
+World::World(Options options) : options_(std::move(options)), random_(options_.seed), resources_(options_.assetRoot) {
     log_.setQuiet(options_.quietLog);
     log_.setTrace(&trace_);
     prefs_ = std::make_unique<Prefs>(
@@ -276,7 +273,8 @@ void World::destroyNow(GameObject& o) {
         if (b->runningRoutines_ > 0) stopRoutinesOf(*b);
         if (b->created_) b->onDestroy();
         b->destroyed_ = true;
-        if (b->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), b.get(), static_cast<Behaviour*>(nullptr));
+        if (b->startQueued_)
+            std::replace(startQueue_.begin(), startQueue_.end(), b.get(), static_cast<Behaviour*>(nullptr));
         behaviours_[b->worldIndex_] = nullptr;
         behavioursHaveHoles_ = true;
     }
@@ -351,9 +349,8 @@ void World::scheduleCall(Behaviour& owner, void (*fn)(Behaviour&), const char* n
 
 void World::cancelCalls(Behaviour& owner, std::string_view name, bool all) {
     if (owner.pendingCalls_ == 0) return;
-    const auto removed = std::erase_if(calls_, [&](const Call& c) {
-        return c.owner == &owner && (all || name == c.name);
-    });
+    const auto removed =
+        std::erase_if(calls_, [&](const Call& c) { return c.owner == &owner && (all || name == c.name); });
     owner.pendingCalls_ -= static_cast<std::uint32_t>(removed);
     std::make_heap(calls_.begin(), calls_.end(), callLater<Call, Call>);
 }
@@ -444,8 +441,7 @@ void World::runRoutines() {
         RoutineSlot& slot = routines_[i];
         if (!slot.handle || slot.stopped) continue;
         const auto& p = slot.handle.promise();
-        const bool due = p.waitsFrame ? time_.frameCount_ >= p.wakeFrame
-                                      : time_.time_ + kTimeEpsilon >= p.wakeAt;
+        const bool due = p.waitsFrame ? time_.frameCount_ >= p.wakeFrame : time_.time_ + kTimeEpsilon >= p.wakeAt;
         if (due) resumeRoutine(routines_[i]);
     }
     std::erase_if(routines_, [](const RoutineSlot& s) { return !s.handle; });
@@ -586,4 +582,4 @@ void World::frame(float realDelta) {
     ++time_.frameCount_;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -73,10 +73,10 @@ public:
     struct Options {
         /// Seed of `random()`.
         std::uint64_t seed = 1;
-        std::string prefsPath;       ///< "" keeps preferences in memory only
-        std::string assetRoot;       ///< "" finds the build's asset folder
+        std::string prefsPath;  ///< "" keeps preferences in memory only
+        std::string assetRoot;  ///< "" finds the build's asset folder
         bool quietLog = false;
-        bool headless = true;        ///< no devices: silent audio, no haptics, scripted ads
+        bool headless = true;  ///< no devices: silent audio, no haptics, scripted ads
     };
 
     /// A world with no objects and no scene; register scenes, then load one.
@@ -133,8 +133,7 @@ public:
     void build(const std::function<void()>& fn);
     /// A copy of `tmpl` at `position` with z rotation `rotation` (degrees). Its hooks have
     /// run when this returns, unless called inside another build.
-    GameObject& instantiate(const Template& tmpl, Vec3 position, float rotation = 0.0f,
-                            GameObject* parent = nullptr);
+    GameObject& instantiate(const Template& tmpl, Vec3 position, float rotation = 0.0f, GameObject* parent = nullptr);
     /// Frees `object` (and its children) at the end of this frame, or after `delay` seconds
     /// of game time.
     void destroy(GameObject& object, float delay = 0.0f);
@@ -283,4 +282,4 @@ private:
     bool suspended_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,7 +29,7 @@ constexpr int kRows = 5;
 constexpr int kPerPage = kColumns * kRows;
 constexpr float kCellWidth = 2.0f;
 constexpr float kCellHeight = 1.5f;
-constexpr Vec2 kFit{1.8f, 1.0f};      // the box a sprite is scaled into
+constexpr Vec2 kFit{1.8f, 1.0f};  // the box a sprite is scaled into
 constexpr float kMostEnlarged = 4.0f;  // tiny sprites (the 8 px white) grow this much at most
 
 // The world point a grid cell is centred on: rows from the top of the view down.
@@ -57,7 +57,8 @@ public:
         const Input& in = world().input();
         if (in.touchCount() > 0 && in.touch(0).phase == TouchPhase::Began) show(page_ + 1);
         // The labels sit under their sprites: follow the view's height, which the aspect sets.
-        if (const Camera* cam = Camera::main(world()); cam && cam->halfHeight() != laidOutFor_) layout(cam->halfHeight());
+        if (const Camera* cam = Camera::main(world()); cam && cam->halfHeight() != laidOutFor_)
+            layout(cam->halfHeight());
     }
 
 private:
@@ -88,7 +89,8 @@ private:
         const float pxPerUnit = 360.0f / halfHeight;  // the canvas is 720 reference pixels high
         for (int i = 0; i < kPerPage; ++i) {
             const Vec2 at = cellCentre(i);
-            cells[static_cast<std::size_t>(i)].labelRect->anchoredPosition = {at.x * pxPerUnit, (at.y - 0.62f) * pxPerUnit};
+            cells[static_cast<std::size_t>(i)].labelRect->anchoredPosition = {at.x * pxPerUnit,
+                                                                              (at.y - 0.62f) * pxPerUnit};
         }
     }
 
@@ -171,4 +173,4 @@ void build(World& w) {
 
 const SceneRegistry::Add kArtSheet("ArtSheet", &build, 92);
 
-} // namespace
+}  // namespace

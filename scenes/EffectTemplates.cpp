@@ -22,7 +22,7 @@ engine::Template glowing(const char* name, const char* sprite, float size, float
             }};
 }
 
-} // namespace
+}  // namespace
 
 const engine::Template& explosionTemplate() {
     static const engine::Template t = glowing("Explosion", "explosion", 0.35f, 1.0f);
@@ -34,4 +34,4 @@ const engine::Template& hitSparkTemplate() {
     return t;
 }
 
-} // namespace scenes
+}  // namespace scenes

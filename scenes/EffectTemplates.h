@@ -10,4 +10,4 @@ const engine::Template& explosionTemplate();
 /// Where a bullet hits.
 const engine::Template& hitSparkTemplate();
 
-} // namespace scenes
+}  // namespace scenes

@@ -40,8 +40,8 @@ using engine::World;
 
 // Where waves appear: just right of the view. 0..4 are lanes across the play area (2 in the
 // middle); 5 and 6 are high and fly down and left; 7 and 8 are low and fly up and left.
-constexpr Vec2 kSpawnPoints[9] = {{10.5f, 3.0f},  {10.5f, 1.5f},  {10.5f, 0.0f},  {10.5f, -1.5f}, {10.5f, -3.0f},
-                                  {10.5f, 4.0f},  {11.5f, 3.0f},  {10.5f, -4.0f}, {11.5f, -3.0f}};
+constexpr Vec2 kSpawnPoints[9] = {{10.5f, 3.0f}, {10.5f, 1.5f}, {10.5f, 0.0f},  {10.5f, -1.5f}, {10.5f, -3.0f},
+                                  {10.5f, 4.0f}, {11.5f, 3.0f}, {10.5f, -4.0f}, {11.5f, -3.0f}};
 
 /// How far above or below the middle the highest or lowest spawn point lies.
 constexpr float spawnPointReach() {
@@ -76,8 +76,8 @@ engine::UiRect& uiRect(GameObject& o, Vec2 anchor, Vec2 pivot, Vec2 position, Ve
     return r;
 }
 
-engine::Text& uiText(World& w, GameObject& canvas, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position,
-                     Vec2 size, int fontSize, engine::Text::Align align) {
+engine::Text& uiText(World& w, GameObject& canvas, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size,
+                     int fontSize, engine::Text::Align align) {
     GameObject& o = w.createObject(name, &canvas);
     uiRect(o, anchor, pivot, position, size);
     auto& t = o.addComponent<engine::Text>();
@@ -86,8 +86,8 @@ engine::Text& uiText(World& w, GameObject& canvas, const char* name, Vec2 anchor
     return t;
 }
 
-engine::Image& uiImage(World& w, GameObject& canvas, const char* name, const char* spriteName, Vec2 anchor,
-                       Vec2 pivot, Vec2 position, Vec2 size) {
+engine::Image& uiImage(World& w, GameObject& canvas, const char* name, const char* spriteName, Vec2 anchor, Vec2 pivot,
+                       Vec2 position, Vec2 size) {
     GameObject& o = w.createObject(name, &canvas);
     uiRect(o, anchor, pivot, position, size);
     auto& i = o.addComponent<engine::Image>();
@@ -197,24 +197,24 @@ void build(World& w) {
     gm.stageText = &uiText(w, canvasObject, "StageText", {1, 1}, {1, 1}, {-24, -14}, {360, 52}, 40, Align::Right);
     for (int i = 0; i < 3; ++i) {
         const float x = 24.0f + 56.0f * static_cast<float>(i);
-        gm.lifeImage.push_back(&uiImage(w, canvasObject, ("LifeIcon" + std::to_string(i)).c_str(), "icon_life",
-                                        {0, 1}, {0, 1}, {x, -72}, {48, 48}));
-        gm.boomImage.push_back(&uiImage(w, canvasObject, ("BoomIcon" + std::to_string(i)).c_str(), "icon_bomb",
-                                        {0, 1}, {0, 1}, {x, -126}, {48, 48}));
+        gm.lifeImage.push_back(&uiImage(w, canvasObject, ("LifeIcon" + std::to_string(i)).c_str(), "icon_life", {0, 1},
+                                        {0, 1}, {x, -72}, {48, 48}));
+        gm.boomImage.push_back(&uiImage(w, canvasObject, ("BoomIcon" + std::to_string(i)).c_str(), "icon_bomb", {0, 1},
+                                        {0, 1}, {x, -126}, {48, 48}));
     }
-    engine::Image& hullBack = uiImage(w, canvasObject, "HealthBar", "player_hpbar_back", {0, 1}, {0, 1}, {24, -184},
-                                      {200, 22});
-    engine::Image& hullFill = uiImage(w, canvasObject, "HealthBarFill", "player_hpbar_fill", {0, 1}, {0, 1},
-                                      {24, -184}, {200, 22});
-    engine::Image& bombButton = uiImage(w, canvasObject, "BoomButton", "button_bomb", {1, 0}, {1, 0}, {-40, 40},
-                                        {150, 150});
+    engine::Image& hullBack =
+        uiImage(w, canvasObject, "HealthBar", "player_hpbar_back", {0, 1}, {0, 1}, {24, -184}, {200, 22});
+    engine::Image& hullFill =
+        uiImage(w, canvasObject, "HealthBarFill", "player_hpbar_fill", {0, 1}, {0, 1}, {24, -184}, {200, 22});
+    engine::Image& bombButton =
+        uiImage(w, canvasObject, "BoomButton", "button_bomb", {1, 0}, {1, 0}, {-40, 40}, {150, 150});
     auto& press = bombButton.gameObject().addComponent<engine::Button>();
     press.operation = "BoomTriggerButton";
     press.onClick = [&gm] { gm.BoomTriggerButton(); };
     gm.boomButtonSet = &bombButton.gameObject();
 
-    engine::Text& banner = uiText(w, canvasObject, "StageBanner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 220}, 72,
-                                  Align::Center);
+    engine::Text& banner =
+        uiText(w, canvasObject, "StageBanner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {900, 220}, 72, Align::Center);
     auto& bannerAnim = banner.gameObject().addComponent<engine::Animator>();
     bannerAnim.addClip(bannerClip());
     gm.stageAnim = &bannerAnim;
@@ -288,4 +288,4 @@ void build(World& w) {
 
 static engine::SceneRegistry::Add reg("GameScene", build, 1);
 
-} // namespace
+}  // namespace

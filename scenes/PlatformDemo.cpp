@@ -32,7 +32,7 @@ using namespace engine;
 class DemoDrift : public Behaviour {
 public:
     float spin = 0.0f;  ///< degrees per second
-    float bob = 0.0f;   ///< world units up and down
+    float bob = 0.0f;  ///< world units up and down
 
     void start() override { base_ = transform().position(); }
     void update() override {
@@ -173,8 +173,7 @@ GameObject& element(World& w, const char* name, GameObject& parent, Vec2 at, Vec
     return o;
 }
 
-Text& label(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, Vec2 size, const char* s,
-            int fontSize) {
+Text& label(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, Vec2 size, const char* s, int fontSize) {
     Text& t = element(w, name, parent, at, pos, size).addComponent<Text>();
     t.fontSize = fontSize;
     t.setText(s);
@@ -233,4 +232,4 @@ void build(World& w) {
 
 const SceneRegistry::Add kPlatformDemo("PlatformDemo", &build, 92);
 
-} // namespace
+}  // namespace

@@ -60,7 +60,7 @@ std::vector<const engine::Sprite*> looks(GameObject& o, const std::string& sprit
 
 void asteroid(GameObject& o, int n) {
     static constexpr float kBox[4] = {0.5f, 0.75f, 1.0f, 1.25f};
-    static constexpr float kSpeed[4] = {2.5f, 2.0f, 1.6f, 1.2f};   // big rocks drift slower
+    static constexpr float kSpeed[4] = {2.5f, 2.0f, 1.6f, 1.2f};  // big rocks drift slower
     static constexpr float kSpin[4] = {60.0f, 45.0f, -30.0f, 20.0f};
     const std::string sprite = "asteroid" + std::to_string(n);
     look(o, "Asteroid", sprite, {kBox[n], kBox[n]}, kShipOrder, layer::kEnemy);
@@ -87,8 +87,8 @@ EnemyScript& ship(GameObject& o, const char* tag, int n, int type, Vec2 box, flo
 }
 
 /// An enemy beam child: a pulsing, humming ray that empties the ship's hull.
-GameObject& beam(GameObject& parent, const char* name, const char* sprite, float length, float width,
-                 Vec2 pivot, float rotation, bool sweeps) {
+GameObject& beam(GameObject& parent, const char* name, const char* sprite, float length, float width, Vec2 pivot,
+                 float rotation, bool sweeps) {
     GameObject& b = parent.world().createObject(name, &parent);
     b.setTag("Laser");
     b.transform().setLocalRotation(rotation);
@@ -169,7 +169,7 @@ void enemyBullet(GameObject& o, const char* tag, const char* sprite, Vec2 box, b
     o.addComponent<EnemyShotScript>().isRotate = spins;
 }
 
-} // namespace
+}  // namespace
 
 void setPoolTemplates(ObjectManager& p) {
     using engine::Template;
@@ -202,20 +202,23 @@ void setPoolTemplates(ObjectManager& p) {
     p.itemCoinPrefab = Template{"ItemCoin", [](GameObject& o) { item(o, "Item", "coin", 0.45f); }};
     p.itemBoomPrefab = Template{"ItemBoom", [](GameObject& o) { item(o, "ItemR", "item_boom", 0.6f); }};
     p.itemPowerPrefab = Template{"ItemPower", [](GameObject& o) { item(o, "ItemE", "item_power", 0.6f); }};
-    p.itemBlueLaserPrefab =
-        Template{"ItemBlueLaser", [](GameObject& o) { item(o, "ItemBL", "item_bluelaser", 0.6f); }};
+    p.itemBlueLaserPrefab = Template{"ItemBlueLaser", [](GameObject& o) { item(o, "ItemBL", "item_bluelaser", 0.6f); }};
     p.itemRedLaserPrefab = Template{"ItemRedLaser", [](GameObject& o) { item(o, "ItemRL", "item_redlaser", 0.6f); }};
     p.itemShieldPrefab = Template{"ItemShield", [](GameObject& o) { item(o, "ItemSH", "item_shield", 0.6f); }};
 
-    p.enemyBulletAPrefab = Template{
-        "EnemyBulletA", [](GameObject& o) { enemyBullet(o, "EnemyShot", "enemy_bullet_a", {0.2f, 0.2f}, false); }};
-    p.enemyBulletBPrefab = Template{
-        "EnemyBulletB", [](GameObject& o) { enemyBullet(o, "EnemyShot", "enemy_bullet_b", {0.2f, 0.2f}, true); }};
+    p.enemyBulletAPrefab = Template{"EnemyBulletA", [](GameObject& o) {
+                                        enemyBullet(o, "EnemyShot", "enemy_bullet_a", {0.2f, 0.2f}, false);
+                                    }};
+    p.enemyBulletBPrefab = Template{"EnemyBulletB", [](GameObject& o) {
+                                        enemyBullet(o, "EnemyShot", "enemy_bullet_b", {0.2f, 0.2f}, true);
+                                    }};
     p.playerBulletAPrefab = Template{"PlayerBulletA", [](GameObject& o) { playerBullet(o); }};
-    p.bossBulletAPrefab = Template{
-        "BossBulletA", [](GameObject& o) { enemyBullet(o, "EnemyShotBoss", "boss_bullet_a", {0.25f, 0.25f}, false); }};
-    p.bossBulletBPrefab = Template{
-        "BossBulletB", [](GameObject& o) { enemyBullet(o, "EnemyShotBoss", "boss_bullet_b", {0.3f, 0.18f}, false); }};
+    p.bossBulletAPrefab = Template{"BossBulletA", [](GameObject& o) {
+                                       enemyBullet(o, "EnemyShotBoss", "boss_bullet_a", {0.25f, 0.25f}, false);
+                                   }};
+    p.bossBulletBPrefab = Template{"BossBulletB", [](GameObject& o) {
+                                       enemyBullet(o, "EnemyShotBoss", "boss_bullet_b", {0.3f, 0.18f}, false);
+                                   }};
 }
 
-} // namespace scenes
+}  // namespace scenes

@@ -8,4 +8,4 @@ namespace scenes {
 /// Sets every template field of `pools` (before its object is created).
 void setPoolTemplates(ObjectManager& pools);
 
-} // namespace scenes
+}  // namespace scenes

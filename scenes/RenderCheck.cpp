@@ -72,7 +72,8 @@ void build(World& w) {
 
     auto& coin = sprite(w, "Coin", "coin", {0, -0.5f, 0}, 6);
     auto& anim = coin.gameObject().addComponent<Animator>();
-    anim.addClip({"On", {{0, 0.0f, 0.5f, Vec2{0, 0}}, {0.5f, 1.0f, 1.5f, Vec2{0, 0.5f}}, {1.0f, 1.0f, 1.0f, Vec2{0, 0}}}});
+    anim.addClip(
+        {"On", {{0, 0.0f, 0.5f, Vec2{0, 0}}, {0.5f, 1.0f, 1.5f, Vec2{0, 0.5f}}, {1.0f, 1.0f, 1.0f, Vec2{0, 0}}}});
     anim.setTrigger("On");
 
     auto& flyer = sprite(w, "Flyer", "asteroid1", {7, 0.5f, 0}, 3);
@@ -81,4 +82,4 @@ void build(World& w) {
 
 const SceneRegistry::Add kRenderCheck("RenderCheck", &build, 90);
 
-} // namespace
+}  // namespace

@@ -125,8 +125,7 @@ void build(World& w) {
     button(w, "BoomButton", canvas, {1, 0}, {-20, 20}, {140, 140}, "BoomTriggerButton", "", {1, 1, 1, 0.9f},
            "button_bomb")
         .onClick = [&hud] { hud.bomb(); };
-    button(w, "PauseButton", canvas, {0.5f, 1}, {0, -20}, {80, 80}, "MenuActive", "", {1, 1, 1, 0.9f},
-           "button_pause")
+    button(w, "PauseButton", canvas, {0.5f, 1}, {0, -20}, {80, 80}, "MenuActive", "", {1, 1, 1, 0.9f}, "button_pause")
         .onClick = [&hud] { hud.menu(!hud.menuSet->activeSelf()); };
 
     // The stage banner fades in, holds, and fades out, driven by an animator on its alpha.
@@ -158,4 +157,4 @@ void build(World& w) {
 
 const SceneRegistry::Add kUiCheck("UiCheck", &build, 91);
 
-} // namespace
+}  // namespace

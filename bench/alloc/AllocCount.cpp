@@ -62,7 +62,7 @@ void* allocateAligned(std::size_t size, std::align_val_t align) {
     if (void* p = __libc_memalign(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
 }
-} // namespace
+}  // namespace
 
 // Every library's malloc comes here; glibc's own does the work.
 extern "C" void* malloc(std::size_t size) {
@@ -153,10 +153,10 @@ int main(int argc, char** argv) {
     }
     counting = false;
     const long measured = frames - warmFrames;
-    std::printf("scene=%s measured_frames=%ld frames_with_allocations=%ld allocations=%ld "
-                "per_frame=%.3f worst_frame=%ld first_at_frame=%ld\n",
-                world.sceneName().c_str(), measured, framesWithAllocations, total,
-                measured > 0 ? static_cast<double>(total) / static_cast<double>(measured) : 0.0, worst,
-                firstAllocFrame);
+    std::printf(
+        "scene=%s measured_frames=%ld frames_with_allocations=%ld allocations=%ld "
+        "per_frame=%.3f worst_frame=%ld first_at_frame=%ld\n",
+        world.sceneName().c_str(), measured, framesWithAllocations, total,
+        measured > 0 ? static_cast<double>(total) / static_cast<double>(measured) : 0.0, worst, firstAllocFrame);
     return total == 0 ? 0 : 1;
 }

@@ -34,7 +34,7 @@ void label(SDL_Renderer* r, TTF_Font* font, const char* text, int cx, int cy, SD
     SDL_FreeSurface(s);
 }
 
-} // namespace
+}  // namespace
 
 SimulatedAds::CardFonts::~CardFonts() {
     if (title) TTF_CloseFont(title);
@@ -75,8 +75,7 @@ void SimulatedAds::drawCard(World& world) {
     if (card_.slot->rewarded)
         line = card_.earned ? "Reward earned. Close to go back to the game"
                             : fmt::format("Reward in {} s. Closing now earns nothing", left);
-    else
-        line = left > 0 ? fmt::format("{} s", left) : "Close to go back to the game";
+    else line = left > 0 ? fmt::format("{} s", left) : "Close to go back to the game";
     label(r, fonts_.body, line.c_str(), w / 2, h / 2 + h / 12, dim);
 
     // The countdown as a bar along the bottom of the panel.
@@ -98,4 +97,4 @@ void SimulatedAds::drawCard(World& world) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

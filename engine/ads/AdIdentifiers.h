@@ -16,4 +16,4 @@ inline constexpr const char* interstitialTest = STARLANCE_AD_INTERSTITIAL_TEST_U
 /// The test device every request registers.
 inline constexpr const char* testDevice = STARLANCE_AD_TEST_DEVICE;
 
-} // namespace engine::adIds
+}  // namespace engine::adIds

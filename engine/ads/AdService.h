@@ -98,7 +98,7 @@ public:
     AdEvent<> opening;
     AdEvent<> closed;
     AdEvent<const std::string&> failedToShow;  ///< the service's message
-    AdEvent<> leavingApplication;               ///< the player followed the advertisement out
+    AdEvent<> leavingApplication;  ///< the player followed the advertisement out
 
     /// Drops every handler; when it returns no handler of this advertisement is running.
     virtual void clearHandlers() = 0;
@@ -137,4 +137,4 @@ public:
 /// The world's advertising service: the simulated one unless another was added before.
 AdService& ensureAds(World& world);
 
-} // namespace engine
+}  // namespace engine

@@ -30,14 +30,13 @@ private:
     SimulatedAds::Slot slot_;
 };
 
-
 const char* opOf(int kind) {
-    static const char* const ops[] = {"initialized", "loaded",  "failed-to-load", "opening",
+    static const char* const ops[] = {"initialized",   "loaded", "failed-to-load", "opening",
                                       "earned-reward", "closed", "failed-to-show"};
     return ops[kind];
 }
 
-} // namespace
+}  // namespace
 
 bool SimulatedAds::later(const Pending& a, const Pending& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
 
@@ -48,7 +47,9 @@ SimulatedAds::Settings SimulatedAds::defaultsFor(const World& world) {
 }
 
 SimulatedAds::SimulatedAds(World& world, Settings settings)
-    : world_(world), settings_(settings), gameThread_(std::this_thread::get_id()),
+    : world_(world),
+      settings_(settings),
+      gameThread_(std::this_thread::get_id()),
       epoch_(std::chrono::steady_clock::now()) {
     atFrame_.reserve(32);
     anyTime_.reserve(32);
@@ -92,9 +93,7 @@ void SimulatedAds::schedule(Kind kind, std::shared_ptr<Ad> ad, Slot* slot, doubl
     wake_.notify_all();
 }
 
-bool SimulatedAds::due(const std::vector<Pending>& q) const {
-    return !q.empty() && q.front().due <= clock() + 1e-9;
-}
+bool SimulatedAds::due(const std::vector<Pending>& q) const { return !q.empty() && q.front().due <= clock() + 1e-9; }
 
 void SimulatedAds::run() {
     std::unique_lock lock(mutex_);
@@ -333,4 +332,4 @@ AdService& ensureAds(World& world) {
     return world.addModule<SimulatedAds>(world);
 }
 
-} // namespace engine
+}  // namespace engine

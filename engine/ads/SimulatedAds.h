@@ -42,10 +42,10 @@ class World;
 class SimulatedAds final : public AdService {
 public:
     struct Settings {
-        double loadDelay = 1.0;    ///< seconds from load to loaded
-        bool failLoads = false;    ///< every load fails
+        double loadDelay = 1.0;  ///< seconds from load to loaded
+        bool failLoads = false;  ///< every load fails
         double cardSeconds = 5.0;  ///< the card's countdown
-        bool realTime = true;      ///< real-time timer and card; false: stepped (see above)
+        bool realTime = true;  ///< real-time timer and card; false: stepped (see above)
     };
     /// Headless worlds get the stepped clock, windowed worlds the real one.
     static Settings defaultsFor(const World& world);
@@ -156,4 +156,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -33,4 +33,4 @@ public:
     static const AudioClip* get(World& world, std::string_view name);
 };
 
-} // namespace engine
+}  // namespace engine

@@ -39,4 +39,4 @@ void AudioSource::onDestroy() {
     if (system_) system_->stop(*this);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -41,4 +41,4 @@ private:
     mutable AudioSystem* system_ = nullptr;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -21,8 +21,8 @@ namespace {
 bool plainName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -68,7 +68,7 @@ double oggLength(const std::string& path) {
     return -1.0;
 }
 
-} // namespace
+}  // namespace
 
 AudioSystem::AudioSystem(World& world) : world_(world) {
     if (world.headless()) return;
@@ -213,8 +213,7 @@ void AudioSystem::play(AudioSource& source, const AudioClip& c, bool loop, float
     startOnFreeChannel(source, c, loop, true, volume);
 }
 
-void AudioSystem::startOnFreeChannel(AudioSource& source, const AudioClip& c, bool loop, bool current,
-                                     float volume) {
+void AudioSystem::startOnFreeChannel(AudioSource& source, const AudioClip& c, bool loop, bool current, float volume) {
     const int ch = freeChannel();
     if (ch < 0) {
         if (!warnedBusy_) world_.log(fmt::format("audio: all {} channels busy; a sound is dropped", kChannels));
@@ -260,4 +259,4 @@ AudioSystem& ensureAudio(World& world) {
 
 const AudioClip* AudioClips::get(World& world, std::string_view name) { return ensureAudio(world).clip(name); }
 
-} // namespace engine
+}  // namespace engine

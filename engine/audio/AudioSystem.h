@@ -52,7 +52,7 @@ private:
     struct Voice {
         const AudioSource* owner = nullptr;
         const AudioClip* clip = nullptr;
-        double end = 0.0;    ///< unscaled time at which it falls silent (no device)
+        double end = 0.0;  ///< unscaled time at which it falls silent (no device)
         bool loop = false;
         bool current = false;  ///< the owner's current clip, not a one-shot
     };
@@ -77,4 +77,4 @@ private:
 /// The world's audio system, added on first use.
 AudioSystem& ensureAudio(World& world);
 
-} // namespace engine
+}  // namespace engine

@@ -27,4 +27,4 @@ Rigidbody* Collider::attachedRigidbody() const {
     return reinterpret_cast<Rigidbody*>(fixture_->GetBody()->GetUserData().pointer);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -51,9 +51,9 @@ private:
     PhysicsWorld* physics_ = nullptr;
     b2Fixture* fixture_ = nullptr;
     b2Body* proxy_ = nullptr;  ///< own body of a body-less collider, else nullptr
-    std::size_t slot_ = 0;     ///< index in the physics world's collider list
-    int layer_ = 0;            ///< the validated layer in use
-    int seenLayer_ = 0;        ///< the field's value when `layer_` was set
+    std::size_t slot_ = 0;  ///< index in the physics world's collider list
+    int layer_ = 0;  ///< the validated layer in use
+    int seenLayer_ = 0;  ///< the field's value when `layer_` was set
     // The geometry the fixture was built from, to notice changes of size, offset or scale.
     LocalBox builtBox_{};
     Vec2 builtScale_{};
@@ -77,4 +77,4 @@ public:
     LocalBox localBox() const override { return {size, offset}; }
 };
 
-} // namespace engine
+}  // namespace engine

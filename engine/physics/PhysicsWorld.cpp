@@ -35,7 +35,7 @@ bool operator==(const Collider::LocalBox& a, const Collider::LocalBox& b) {
     return a.size == b.size && a.offset == b.offset;
 }
 
-} // namespace
+}  // namespace
 
 /// Box2D's side: the world, the contact callbacks and the registries of the bridge.
 struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
@@ -119,7 +119,7 @@ Collider::LocalBox sanitized(Collider::LocalBox box) {
 
 Vec2 sanitized(Vec2 scale) { return finite(scale) ? scale : Vec2{1.0f, 1.0f}; }
 
-} // namespace
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
     std::fill(std::begin(layerMask_), std::end(layerMask_), kAllLayers);
@@ -189,8 +189,8 @@ int validLayer(Collider& c, bool& warned) {
     if (c.layer >= 0 && c.layer < kLayerCount) return c.layer;
     if (!warned) {
         warned = true;
-        c.world().log(fmt::format("Collider on \"{}\" has layer {} (0 to 31 allowed); using 0",
-                                  c.gameObject().name(), c.layer));
+        c.world().log(
+            fmt::format("Collider on \"{}\" has layer {} (0 to 31 allowed); using 0", c.gameObject().name(), c.layer));
     }
     return 0;
 }
@@ -202,8 +202,8 @@ void placement(Behaviour& b, bool& warned, Vec2& position, float& rotation) {
     if (finite(position) && finite(rotation)) return;
     if (!warned) {
         warned = true;
-        b.world().log(fmt::format("\"{}\" has a non-finite transform; its body starts at the origin",
-                                  b.gameObject().name()));
+        b.world().log(
+            fmt::format("\"{}\" has a non-finite transform; its body starts at the origin", b.gameObject().name()));
     }
     position = {};
     rotation = 0.0f;
@@ -221,7 +221,7 @@ b2Body* createBody(b2World& world, b2BodyType type, Vec2 p, float degrees, std::
     return world.CreateBody(&def);
 }
 
-} // namespace
+}  // namespace
 
 void PhysicsWorld::addBody(Rigidbody& rb) {
     if (rb.body_) return;
@@ -436,4 +436,4 @@ void PhysicsWorld::dispatch() {
     entries.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -84,4 +84,4 @@ private:
 /// The world's physics module, added on first use.
 PhysicsWorld& ensurePhysics(World& world);
 
-} // namespace engine
+}  // namespace engine

@@ -53,4 +53,4 @@ float Rigidbody::effectiveMass() {
     return 1.0f;
 }
 
-} // namespace engine
+}  // namespace engine

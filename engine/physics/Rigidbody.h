@@ -66,4 +66,4 @@ private:
     bool warnedValue_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

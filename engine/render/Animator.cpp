@@ -33,10 +33,11 @@ std::optional<T> sample(const std::vector<AnimKey>& keys, float t, Get get) {
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 void Animator::addClip(AnimClip clip) {
-    std::stable_sort(clip.keys.begin(), clip.keys.end(), [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
+    std::stable_sort(clip.keys.begin(), clip.keys.end(),
+                     [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
     const float duration = clip.keys.empty() ? 0.0f : std::max(0.0f, clip.keys.back().time);
     for (std::size_t i = 0; i < clips_.size(); ++i) {
         if (clips_[i].trigger != clip.trigger) continue;
@@ -91,22 +92,26 @@ Color* Animator::tint() {
     }
     if (!alphaMissingLogged_) {
         alphaMissingLogged_ = true;
-        world().log(fmt::format("Animator on {} animates alpha but the object has nothing to fade", gameObject().name()));
+        world().log(
+            fmt::format("Animator on {} animates alpha but the object has nothing to fade", gameObject().name()));
     }
     return nullptr;
 }
 
 void Animator::apply(const AnimClip& clip, float t) {
-    if (const auto a = sample<float>(clip.keys, t, [](const AnimKey& k) -> const std::optional<float>& { return k.alpha; }))
+    if (const auto a =
+            sample<float>(clip.keys, t, [](const AnimKey& k) -> const std::optional<float>& { return k.alpha; }))
         if (Color* c = tint()) c->a = clamp01(*a);
-    if (const auto s = sample<float>(clip.keys, t, [](const AnimKey& k) -> const std::optional<float>& { return k.scale; })) {
+    if (const auto s =
+            sample<float>(clip.keys, t, [](const AnimKey& k) -> const std::optional<float>& { return k.scale; })) {
         const Vec3 old = transform().localScale();
         transform().setLocalScale({*s, *s, old.z});
     }
-    if (const auto o = sample<Vec2>(clip.keys, t, [](const AnimKey& k) -> const std::optional<Vec2>& { return k.offset; })) {
+    if (const auto o =
+            sample<Vec2>(clip.keys, t, [](const AnimKey& k) -> const std::optional<Vec2>& { return k.offset; })) {
         onCreate();  // the rest position, if the animator fires before it was ever active
         transform().setLocalPosition({rest_.x + o->x, rest_.y + o->y, rest_.z});
     }
 }
 
-} // namespace engine
+}  // namespace engine

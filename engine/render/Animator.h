@@ -11,14 +11,13 @@
 
 namespace engine {
 
-
 /// One key of a clip: the values a property reaches at `time` (seconds from the clip's start).
 /// A property a key leaves unset is interpolated between the keys that set it.
 struct AnimKey {
     float time = 0.0f;
-    std::optional<float> alpha;   ///< alpha of the object's sprite renderer or UI graphic (Text, Image)
-    std::optional<float> scale;   ///< uniform local scale (x and y; z is kept)
-    std::optional<Vec2> offset;   ///< local position relative to the object's rest position
+    std::optional<float> alpha;  ///< alpha of the object's sprite renderer or UI graphic (Text, Image)
+    std::optional<float> scale;  ///< uniform local scale (x and y; z is kept)
+    std::optional<Vec2> offset;  ///< local position relative to the object's rest position
 };
 
 /// A clip played when its trigger fires. Keys may come in any order.
@@ -69,4 +68,4 @@ private:
     bool restTaken_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

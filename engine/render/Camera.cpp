@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 std::uint64_t nextCreation = 1;
 constexpr float kMinHalfWidth = 1e-3f;
-} // namespace
+}  // namespace
 
 Camera::Camera() : creation_(nextCreation++) {}
 
@@ -63,4 +63,4 @@ Vec2 Camera::worldToScreenPoint(Vec3 p) const {
     return {(p.x - v.min.x) / v.width() * s.x, (v.max.y - p.y) / v.height() * s.y};
 }
 
-} // namespace engine
+}  // namespace engine

@@ -49,4 +49,4 @@ private:
     bool registered_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,8 +29,7 @@ struct Rect {
     /// True when the two share some area; rectangles that only touch along an edge do not.
     /// @warning An empty rectangle overlaps nothing, even inside another one.
     constexpr bool overlaps(const Rect& o) const {
-        return !empty() && !o.empty() && min.x < o.max.x && o.min.x < max.x && min.y < o.max.y &&
-               o.min.y < max.y;
+        return !empty() && !o.empty() && min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
     }
     /// True when `p` lies inside or on the edge.
     constexpr bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
@@ -42,4 +41,4 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -17,7 +17,7 @@ constexpr int kMaxTilesPerAxis = 256;  // a tiny sprite over a huge area would c
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
 
-} // namespace
+}  // namespace
 
 RenderModule::RenderModule(World& world) : world_(world), sprites_(world) {
     renderers_.reserve(2048);
@@ -206,4 +206,4 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
     }
 }
 
-} // namespace engine
+}  // namespace engine

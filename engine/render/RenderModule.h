@@ -93,4 +93,4 @@ private:
 /// top of sprites.
 RenderModule& ensureRendering(World& world);
 
-} // namespace engine
+}  // namespace engine

@@ -23,4 +23,4 @@ bool writeScreenshot(SDL_Renderer* renderer, const std::string& path, std::strin
     return ok;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -11,4 +11,4 @@ namespace engine {
 /// writes them to `path` as an RGBA PNG. False with `error` set when either step fails.
 bool writeScreenshot(SDL_Renderer* renderer, const std::string& path, std::string& error);
 
-} // namespace engine
+}  // namespace engine

@@ -50,7 +50,7 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return t;
 }
 
-} // namespace
+}  // namespace
 
 Sprites::Sprites(World& world) : world_(world) {}
 
@@ -61,7 +61,8 @@ const Sprite* Sprites::get(World& world, std::string_view name) { return ensureR
 bool Sprites::validName(std::string_view name) {
     if (name.empty() || name.size() > 128) return false;
     for (char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -72,8 +73,8 @@ void Sprites::loadIndex() {
     const std::string file = world_.resources().path("sprites/index.txt");
     std::ifstream in(file);
     if (!in) {
-        world_.log(fmt::format("Sprite index {} is missing; sprites use {} pixels per unit", file,
-                               kDefaultPixelsPerUnit));
+        world_.log(
+            fmt::format("Sprite index {} is missing; sprites use {} pixels per unit", file, kDefaultPixelsPerUnit));
         return;
     }
     std::string line;
@@ -128,8 +129,9 @@ const Sprite* Sprites::find(std::string_view name) {
     int w = 0, h = 0;
     bool exists = false;
     if (!readPngSize(path, w, h, exists)) {
-        world_.log(exists ? fmt::format("Sprite \"{}\" is not a readable PNG ({}); drawing a placeholder", name, relative)
-                          : fmt::format("Sprite \"{}\" is missing ({}); drawing a placeholder", name, relative));
+        world_.log(exists
+                       ? fmt::format("Sprite \"{}\" is not a readable PNG ({}); drawing a placeholder", name, relative)
+                       : fmt::format("Sprite \"{}\" is missing ({}); drawing a placeholder", name, relative));
         return &placeholderFor(name, listed);
     }
     auto s = std::make_unique<Sprite>();
@@ -158,7 +160,8 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
             SDL_FreeSurface(surface);
             if (s.texture) return s.texture;
         }
-        world_.log(fmt::format("Sprite \"{}\" could not be decoded ({}); drawing a placeholder", s.name, SDL_GetError()));
+        world_.log(
+            fmt::format("Sprite \"{}\" could not be decoded ({}); drawing a placeholder", s.name, SDL_GetError()));
         s.placeholder = true;
     }
     if (!placeholderTexture_) {
@@ -181,4 +184,4 @@ void Sprites::releaseTextures() {
     renderer_ = nullptr;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -33,7 +33,7 @@ struct Sprite {
 
 private:
     friend class Sprites;
-    std::string path;              ///< the PNG; "" for a placeholder
+    std::string path;  ///< the PNG; "" for a placeholder
     SDL_Texture* texture = nullptr;  ///< made on first draw, for the current renderer
 };
 
@@ -85,4 +85,4 @@ private:
     SDL_Renderer* renderer_ = nullptr;  ///< the renderer the textures were made for
 };
 
-} // namespace engine
+}  // namespace engine

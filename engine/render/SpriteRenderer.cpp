@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 // Creation order across every world of the process: only the relative order matters.
 std::uint64_t nextCreation = 1;
-} // namespace
+}  // namespace
 
 SpriteRenderer::SpriteRenderer() : creation_(nextCreation++) {}
 
@@ -19,9 +19,7 @@ SpriteRenderer::~SpriteRenderer() {
     if (registered_ && module_) module_->remove(*this);
 }
 
-void SpriteRenderer::setSprite(std::string_view name) {
-    sprite = name.empty() ? nullptr : Sprites::get(world(), name);
-}
+void SpriteRenderer::setSprite(std::string_view name) { sprite = name.empty() ? nullptr : Sprites::get(world(), name); }
 
 void SpriteRenderer::onEnable() {
     if (!module_) module_ = &ensureRendering(world());
@@ -48,8 +46,7 @@ void SpriteRenderer::corners(Vec2 out[4]) const {
     const float y0 = -pivot.y * sz.y, y1 = (1.0f - pivot.y) * sz.y;
     const float sx = flipX ? -s.x : s.x;
     const Vec2 local[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int i = 0; i < 4; ++i)
-        out[i] = p.xy() + engine::rotate({local[i].x * sx, local[i].y * s.y}, rotation);
+    for (int i = 0; i < 4; ++i) out[i] = p.xy() + engine::rotate({local[i].x * sx, local[i].y * s.y}, rotation);
 }
 
 Rect SpriteRenderer::bounds() const {
@@ -64,4 +61,4 @@ Rect SpriteRenderer::bounds() const {
     return r;
 }
 
-} // namespace engine
+}  // namespace engine

@@ -73,4 +73,4 @@ private:
     bool visible_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -11,4 +11,4 @@ void Button::press() {
     else world().log(fmt::format("UI: button \"{}\" ({}) has no action", gameObject().name(), operation));
 }
 
-} // namespace engine
+}  // namespace engine

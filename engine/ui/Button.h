@@ -21,4 +21,4 @@ public:
     void press() override;
 };
 
-} // namespace engine
+}  // namespace engine

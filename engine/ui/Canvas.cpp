@@ -9,8 +9,7 @@ namespace engine {
 
 float Canvas::scaleFactor(Vec2 screen) const {
     // A degenerate reference or screen would divide by zero: fall back to 1:1.
-    if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0))
-        return 1.0f;
+    if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) return 1.0f;
     const float match = std::isfinite(matchWidthOrHeight) ? clamp01(matchWidthOrHeight) : 1.0f;
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
@@ -24,4 +23,4 @@ void Canvas::onDisable() {
     if (auto* ui = world().module<UiSystem>()) ui->removeCanvas(*this);
 }
 
-} // namespace engine
+}  // namespace engine

@@ -32,4 +32,4 @@ public:
     void onDisable() override;
 };
 
-} // namespace engine
+}  // namespace engine

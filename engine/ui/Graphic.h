@@ -32,4 +32,4 @@ private:
     bool shown_ = true;
 };
 
-} // namespace engine
+}  // namespace engine

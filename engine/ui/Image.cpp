@@ -14,4 +14,4 @@ void Image::setNativeSize() {
         r->size = {static_cast<float>(sprite->widthPx), static_cast<float>(sprite->heightPx)};
 }
 
-} // namespace engine
+}  // namespace engine

@@ -27,9 +27,12 @@ public:
     /// Sizes the object's UiRect to the sprite's pixels (reference pixels, 1:1).
     void setNativeSize();
     /// Sets `fillAmount`, clamped to 0..1.
-    void setFillAmount(float amount) { fillAmount = amount; fillAmount = fill(); }
+    void setFillAmount(float amount) {
+        fillAmount = amount;
+        fillAmount = fill();
+    }
     /// `fillAmount` clamped to 0..1 (not a number counts as 0).
     float fill() const { return fillAmount > 0.0f ? (fillAmount < 1.0f ? fillAmount : 1.0f) : 0.0f; }
 };
 
-} // namespace engine
+}  // namespace engine

@@ -20,4 +20,4 @@ UiBox UiRect::layout(const UiBox& parent, Vec2 scale) const {
     return {ax - pivot.x * w, ay - (1.0f - pivot.y) * h, w, h};
 }
 
-} // namespace engine
+}  // namespace engine

@@ -62,4 +62,4 @@ private:
     UiBox screenRect_{};
 };
 
-} // namespace engine
+}  // namespace engine

@@ -23,4 +23,4 @@ public:
     virtual void press() = 0;
 };
 
-} // namespace engine
+}  // namespace engine

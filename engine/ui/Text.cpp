@@ -30,4 +30,4 @@ void Text::setText(std::string_view text) {
     world().trace().event("text", {{"obj", World::traceName(gameObject())}, {"text", text_}});
 }
 
-} // namespace engine
+}  // namespace engine

@@ -55,4 +55,4 @@ private:
     void forgetTexture();
 };
 
-} // namespace engine
+}  // namespace engine

@@ -53,4 +53,4 @@ void ToggleGroup::notifyOn(Toggle& on) {
         if (Toggle* t = m.get(); t && t != &on) t->apply(false);
 }
 
-} // namespace engine
+}  // namespace engine

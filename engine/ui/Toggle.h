@@ -43,4 +43,4 @@ private:
     Weak<ToggleGroup> group_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -29,4 +29,4 @@ private:
     std::vector<Weak<Toggle>> members_;
 };
 
-} // namespace engine
+}  // namespace engine

@@ -19,7 +19,7 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.
 
 UiBox toOutput(const UiBox& b, Vec2 k) { return {b.x * k.x, b.y * k.y, b.w * k.x, b.h * k.y}; }
 
-} // namespace
+}  // namespace
 
 UiSystem::~UiSystem() {
     for (FontSlot& f : fonts_) TTF_CloseFont(f.font);
@@ -116,7 +116,8 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text_.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrap));
         if (!s) {
-            world_.log(fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));
+            world_.log(
+                fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));
             return;
         }
         text.texture_ = SDL_CreateTextureFromSurface(r, s);
@@ -140,4 +141,4 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
     SDL_RenderCopyF(r, text.texture_, nullptr, &dst);
 }
 
-} // namespace engine
+}  // namespace engine

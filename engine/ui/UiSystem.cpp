@@ -91,7 +91,7 @@ bool catchesTouches(const GameObject& o) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 UiSystem::Hit UiSystem::hitTest(Vec2 p) {
     Hit hit;
@@ -111,8 +111,8 @@ UiSystem::Hit UiSystem::hitTest(Vec2 p) {
 bool UiSystem::tap(Vec2 p) {
     const Hit hit = hitTest(p);
     if (hit.control && hit.control->interactable) {
-        world_.trace().event("click", {{"obj", World::traceName(hit.control->gameObject())},
-                                       {"op", hit.control->operation}});
+        world_.trace().event("click",
+                             {{"obj", World::traceName(hit.control->gameObject())}, {"op", hit.control->operation}});
         hit.control->press();
     }
     return hit.object != nullptr;
@@ -142,8 +142,7 @@ bool UiSystem::pressOperation(std::string_view op) {
     if (hit.control != found) {
         if (hit.object)
             world_.log(fmt::format("UI: control \"{}\" for \"{}\" is covered by \"{}\"", name, op, hit.object->name()));
-        else
-            world_.log(fmt::format("UI: control \"{}\" for \"{}\" is not on the screen", name, op));
+        else world_.log(fmt::format("UI: control \"{}\" for \"{}\" is not on the screen", name, op));
         return false;
     }
     return tap(at);
@@ -179,4 +178,4 @@ void UiSystem::beginFrame(World&) {
     ops.clear();
 }
 
-} // namespace engine
+}  // namespace engine

@@ -47,7 +47,7 @@ public:
 
     /// What a tap at one point reaches.
     struct Hit {
-        GameObject* object = nullptr;   ///< the topmost element that catches touches there
+        GameObject* object = nullptr;  ///< the topmost element that catches touches there
         Selectable* control = nullptr;  ///< its control (own or an ancestor's), or null
     };
     /// Finds what a tap at `screenPos` (pixels, top-left origin) would reach; presses nothing.
@@ -118,4 +118,4 @@ private:
 /// were added, and the UI must come after the sprites. The platform does so at start-up.
 UiSystem& ensureUi(World& world);
 
-} // namespace engine
+}  // namespace engine

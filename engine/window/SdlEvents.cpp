@@ -28,22 +28,17 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
     const Vec2 screen = input.screenSize();
     switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-        return Effect::Quit;
+    case SDL_APP_TERMINATING: return Effect::Quit;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND:
-        return Effect::Pause;
-    case SDL_APP_DIDENTERFOREGROUND:
-        return Effect::Resume;
+    case SDL_APP_DIDENTERBACKGROUND: return Effect::Pause;
+    case SDL_APP_DIDENTERFOREGROUND: return Effect::Resume;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            return Effect::Pause;
+        case SDL_WINDOWEVENT_HIDDEN: return Effect::Pause;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN:
-            return Effect::Resume;
+        case SDL_WINDOWEVENT_SHOWN: return Effect::Resume;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (e.window.data1 > 0 && e.window.data2 > 0) {
                 input.setScreenSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
@@ -55,8 +50,7 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
             if (mouseDown_) input.fingerCancel(kMouseFingerId);
             mouseDown_ = false;
             return Effect::None;
-        default:
-            return Effect::None;
+        default: return Effect::None;
         }
 
     // Touch screens. Touches SDL makes up from the mouse are left to the mouse path.
@@ -90,7 +84,8 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
         input.fingerMove(kMouseFingerId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         return Effect::None;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return Effect::None;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+            return Effect::None;
         mouseDown_ = false;
         input.fingerUp(kMouseFingerId);
         return Effect::None;
@@ -99,18 +94,15 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
             input.pressButton("Cancel");
         return Effect::None;
-    case SDL_CONTROLLERDEVICEADDED:
-        SDL_GameControllerOpen(e.cdevice.which);
-        return Effect::None;
+    case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); return Effect::None;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
         return Effect::None;
     case SDL_CONTROLLERBUTTONDOWN:
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.pressButton("Cancel");
         return Effect::None;
-    default:
-        return Effect::None;
+    default: return Effect::None;
     }
 }
 
-} // namespace engine
+}  // namespace engine

@@ -37,4 +37,4 @@ private:
     bool mouseDown_ = false;
 };
 
-} // namespace engine
+}  // namespace engine

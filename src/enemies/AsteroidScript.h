@@ -9,16 +9,16 @@
 namespace engine {
 class SpriteRenderer;
 struct Sprite;
-} // namespace engine
+}  // namespace engine
 
 class ObjectManager;
 
 class AsteroidScript : public engine::Behaviour {
 public:
-    float speed = 5.0f;                    ///< drift speed; read by the spawner
-    float rotSpeed = 30.0f;                ///< spin in degrees per second
+    float speed = 5.0f;  ///< drift speed; read by the spawner
+    float rotSpeed = 30.0f;  ///< spin in degrees per second
     int hp = 10;
-    float coin = 50.0f;                    ///< worth of the dropped coin
+    float coin = 50.0f;  ///< worth of the dropped coin
     engine::Template explosion;
     ObjectManager* objectManager = nullptr;
     std::vector<const engine::Sprite*> sprites;  ///< 0 normal, 1 damaged

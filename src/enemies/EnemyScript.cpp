@@ -20,11 +20,32 @@ void EnemyScript::onCreate() {
 
 void EnemyScript::onEnable() {
     switch (type) {
-    case 0: hp = 10; speed = 1.5f; coin = 100; break;
-    case 1: hp = 20; speed = 4; coin = 100; break;
-    case 2: hp = 30; speed = 5; coin = 100; break;
-    case 3: hp = 80; hpAll = 80; speed = 1.2f; coin = 200; break;
-    case 4: hp = 150; speed = 1; coin = 500; break;
+    case 0:
+        hp = 10;
+        speed = 1.5f;
+        coin = 100;
+        break;
+    case 1:
+        hp = 20;
+        speed = 4;
+        coin = 100;
+        break;
+    case 2:
+        hp = 30;
+        speed = 5;
+        coin = 100;
+        break;
+    case 3:
+        hp = 80;
+        hpAll = 80;
+        speed = 1.2f;
+        coin = 200;
+        break;
+    case 4:
+        hp = 150;
+        speed = 1;
+        coin = 500;
+        break;
     case 5:
         // The spawner gives the boss its hit points after this.
         speed = 1;
@@ -42,8 +63,14 @@ void EnemyScript::onEnable() {
         laserToggle = false;
         if (laserAttack) laserAttack->setActive(false);
         break;
-    case 7: hp = 40; speed = 8; break;
-    case 8: hp = 40; speed = 3; break;
+    case 7:
+        hp = 40;
+        speed = 8;
+        break;
+    case 8:
+        hp = 40;
+        speed = 3;
+        break;
     default: break;
     }
 }

@@ -12,39 +12,39 @@ namespace engine {
 class Image;
 class SpriteRenderer;
 struct Sprite;
-} // namespace engine
+}  // namespace engine
 
 class GameManager;
 class ObjectManager;
 
 class EnemyScript : public engine::Behaviour {
 public:
-    int type = 0;                          ///< 0..8, set on the template
+    int type = 0;  ///< 0..8, set on the template
     float hp = 5.0f;
-    float hpAll = 0.0f;                    ///< full hit points (health bar)
-    float speed = 3.0f;                    ///< units per second; read by the spawner
-    float coin = 0.0f;                     ///< worth of a dropped coin
+    float hpAll = 0.0f;  ///< full hit points (health bar)
+    float speed = 3.0f;  ///< units per second; read by the spawner
+    float coin = 0.0f;  ///< worth of a dropped coin
     std::vector<const engine::Sprite*> sprites;  ///< 0 normal, 1 damaged
     engine::SpriteRenderer* spriteRenderer = nullptr;
-    float enemyShotDelay = 3.0f;           ///< seconds between two volleys
-    float time = 0.0f;                     ///< seconds towards the next volley; kept across lives
-    engine::Template enemyShot;            ///< not read by the game
-    engine::Template enemyShotBoss;        ///< not read by the game
+    float enemyShotDelay = 3.0f;  ///< seconds between two volleys
+    float time = 0.0f;  ///< seconds towards the next volley; kept across lives
+    engine::Template enemyShot;  ///< not read by the game
+    engine::Template enemyShotBoss;  ///< not read by the game
     int bossMoveStep = 0;
     ObjectManager* objectManager = nullptr;
     GameManager* manager = nullptr;
     engine::GameObject* player = nullptr;
     int patternIndex = 0;
     int curPatternCount = 0;
-    std::vector<int> maxPatternCount;      ///< volleys per boss pattern
+    std::vector<int> maxPatternCount;  ///< volleys per boss pattern
     engine::Template explosion;
-    std::vector<std::string> itemObjs2;    ///< drop kinds, filled on creation
-    bool flagDestroy = false;              ///< guard kept by the player's bullets and beam
+    std::vector<std::string> itemObjs2;  ///< drop kinds, filled on creation
+    bool flagDestroy = false;  ///< guard kept by the player's bullets and beam
     engine::GameObject* healthBar = nullptr;
     engine::Image* healthBarFill = nullptr;
     engine::GameObject* YellowLaser = nullptr;
     engine::GameObject* PurpleLaser = nullptr;
-    engine::GameObject* boomEffect = nullptr;   ///< the full-screen bomb effect
+    engine::GameObject* boomEffect = nullptr;  ///< the full-screen bomb effect
     engine::GameObject* laserAttack = nullptr;  ///< a type-6 ship's pulsing beam
     float laserYellowDelay = 0.0f;
     bool laserToggle = false;

@@ -26,8 +26,7 @@ GameManager* GameManager::instance = nullptr;
 
 namespace {
 
-constexpr const char* kWaveLetters[15] = {"A", "B", "C", "D", "F", "G", "H", "I",
-                                          "F", "G", "H", "I", "U", "V", "W"};
+constexpr const char* kWaveLetters[15] = {"A", "B", "C", "D", "F", "G", "H", "I", "F", "G", "H", "I", "U", "V", "W"};
 constexpr const char* kBossLetters[10] = {"K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"};
 constexpr float kDelays[13] = {1, 1, 1, 1, 2, 3, 0.5f, 1, 2, 3, 0.5f, 0.2f, 0.5f};
 constexpr std::int32_t kFastWaveAllowances[5] = {10, 20, 30, 40, 50};
@@ -51,14 +50,14 @@ void setActive(engine::GameObject* o, bool on) {
     if (o) o->setActive(on);
 }
 
-} // namespace
+}  // namespace
 
 // --- life cycle -----------------------------------------------------------------------
 
 void GameManager::onCreate() {
     instance = this;
-    enemyObjs = {"Enemy0", "Enemy1", "Enemy2",  "Enemy3",  "Enemy15", "Enemy16", "Enemy17", "Enemy4",  "Enemy5",
-                 "Enemy6", "Enemy7", "Enemy8",  "Enemy9",  "Enemy10", "Enemy11", "Enemy12", "Enemy13", "Enemy14"};
+    enemyObjs = {"Enemy0", "Enemy1", "Enemy2", "Enemy3", "Enemy15", "Enemy16", "Enemy17", "Enemy4",  "Enemy5",
+                 "Enemy6", "Enemy7", "Enemy8", "Enemy9", "Enemy10", "Enemy11", "Enemy12", "Enemy13", "Enemy14"};
     astroidObjs = {"Astroid0", "Astroid1", "Astroid2", "Astroid3"};
     spawnList.clear();
 }
@@ -277,7 +276,7 @@ void placeAt(engine::GameObject& o, const std::vector<engine::Transform*>& point
     o.transform().setPosition(p.position());
     o.transform().setRotation(p.rotation());
 }
-} // namespace
+}  // namespace
 
 void GameManager::SpawnAsteroid(int code, int point) {
     if (!objectManager) return;
@@ -292,7 +291,8 @@ void GameManager::SpawnAsteroid(int code, int point) {
 }
 
 void GameManager::SpawnStation(int point) {
-    if (point >= 0 && static_cast<std::size_t>(point) < spawnPoints.size() && spawnPoints[static_cast<std::size_t>(point)]) {
+    if (point >= 0 && static_cast<std::size_t>(point) < spawnPoints.size() &&
+        spawnPoints[static_cast<std::size_t>(point)]) {
         const engine::Vec3 at = spawnPoints[static_cast<std::size_t>(point)]->position();
         if (enemyStation) enemyStation->transform().setPosition(at);
         if (enemyCenter) enemyCenter->transform().setPosition(at);

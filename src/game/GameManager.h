@@ -14,7 +14,7 @@ namespace engine {
 class Animator;
 class Image;
 class Text;
-} // namespace engine
+}  // namespace engine
 
 class ObjectManager;
 class PlayerScript;

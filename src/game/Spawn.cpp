@@ -47,7 +47,7 @@ const char* readEntry(std::string_view line, Spawn& entry) {
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Spawn> readSpawnSchedule(std::string_view text, std::string_view resource,
                                      const std::function<void(std::string_view)>& log) {

@@ -33,7 +33,7 @@ float limit(float value, float a, float b) {
     if (value > b) return b;
     return value;
 }
-} // namespace
+}  // namespace
 
 // --- state, movement and input ---------------------------------------------------------
 

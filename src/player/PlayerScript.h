@@ -11,48 +11,48 @@ namespace engine {
 class Image;
 class SpriteRenderer;
 struct Sprite;
-} // namespace engine
+}  // namespace engine
 
 class GameManager;
 class ObjectManager;
 
 class PlayerScript : public engine::Behaviour {
 public:
-    engine::Template explosion;            ///< copied where the ship is destroyed or rams something
-    engine::Template shotEffect;           ///< hit spark, copied when an enemy bullet hits the ship
-    float speed = 10.0f;                   ///< not read by the game
-    float protact = 100.0f;                ///< not read by the game
+    engine::Template explosion;  ///< copied where the ship is destroyed or rams something
+    engine::Template shotEffect;  ///< hit spark, copied when an enemy bullet hits the ship
+    float speed = 10.0f;  ///< not read by the game
+    float protact = 100.0f;  ///< not read by the game
     engine::Transform* shotPointTr = nullptr;  ///< muzzle point
-    engine::GameObject* shot = nullptr;    ///< not read by the game
+    engine::GameObject* shot = nullptr;  ///< not read by the game
     GameManager* manager = nullptr;
     ObjectManager* objectManager = nullptr;
     engine::GameObject* enemyStation = nullptr;  ///< damaged by the bomb
-    engine::Vec3 min{};                    ///< lower-left corner of the play area
-    engine::Vec3 max{};                    ///< upper-right corner of the play area
-    engine::Vec2 colSize{};                ///< the ship's collider size, read on creation
-    engine::Vec2 chrSize{};                ///< half of colSize
-    engine::Vec3 initMousePos{};           ///< not read by the game
-    int power = 0;                         ///< weapon power level, kept by the controller
-    int maxPower = 0;                      ///< not read by the game
-    float score = 0.0f;                    ///< not read by the game
-    int life = 0;                          ///< lives left
-    int boomCount = 0;                     ///< bombs in stock
-    int maxBoomCount = 0;                  ///< stock at which a bomb pick-up gives points instead
-    int protectCount = 0;                  ///< hull points, 0..20
+    engine::Vec3 min{};  ///< lower-left corner of the play area
+    engine::Vec3 max{};  ///< upper-right corner of the play area
+    engine::Vec2 colSize{};  ///< the ship's collider size, read on creation
+    engine::Vec2 chrSize{};  ///< half of colSize
+    engine::Vec3 initMousePos{};  ///< not read by the game
+    int power = 0;  ///< weapon power level, kept by the controller
+    int maxPower = 0;  ///< not read by the game
+    float score = 0.0f;  ///< not read by the game
+    int life = 0;  ///< lives left
+    int boomCount = 0;  ///< bombs in stock
+    int maxBoomCount = 0;  ///< stock at which a bomb pick-up gives points instead
+    int protectCount = 0;  ///< hull points, 0..20
     std::vector<const engine::Sprite*> sprites;  ///< 0 normal, 1 damage flash
     engine::SpriteRenderer* playerSpriteRenderer = nullptr;
-    bool isHit = false;                    ///< cleared by the controller on respawn
-    bool isStageFinish = false;            ///< flying out at the stage end: no drag, no fire
-    bool isRespawnTime = false;            ///< invulnerable
+    bool isHit = false;  ///< cleared by the controller on respawn
+    bool isStageFinish = false;  ///< flying out at the stage end: no drag, no fire
+    bool isRespawnTime = false;  ///< invulnerable
     engine::SpriteRenderer* spriteRanderer = nullptr;  ///< same renderer; its alpha shows invulnerability
     engine::GameObject* boomEffect = nullptr;
-    engine::Vec3 inputPosition{};          ///< world position of the touch this frame
-    engine::Vec3 inputFirstPosition{};     ///< the drag anchor
-    engine::Vec3 moveDir{};                ///< this frame's drag displacement
-    engine::GameObject* healthBar = nullptr;   ///< not read by the ship
+    engine::Vec3 inputPosition{};  ///< world position of the touch this frame
+    engine::Vec3 inputFirstPosition{};  ///< the drag anchor
+    engine::Vec3 moveDir{};  ///< this frame's drag displacement
+    engine::GameObject* healthBar = nullptr;  ///< not read by the ship
     engine::Image* healthBarFill = nullptr;
-    float shotMax = 0.15f;                 ///< seconds between two shots
-    float shotDelay = 0.0f;                ///< seconds since the last shot
+    float shotMax = 0.15f;  ///< seconds between two shots
+    float shotDelay = 0.0f;  ///< seconds since the last shot
 
     static constexpr int kFullHull = 20;
 

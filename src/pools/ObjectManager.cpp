@@ -47,7 +47,7 @@ const std::array<OM::Kind, OM::kKindCount> OM::kKinds{{
 namespace {
 constexpr std::string_view kBulletKinds[] = {"EnemyBulletA", "EnemyBulletB", "PlayerBulletA", "BossBulletA",
                                              "BossBulletB"};
-} // namespace
+}  // namespace
 
 void ObjectManager::onCreate() { Generate(); }
 

@@ -31,12 +31,11 @@ public:
     engine::Template astroid0Prefab, astroid1Prefab, astroid2Prefab, astroid3Prefab;
     engine::Template enemy0Prefab, enemy1Prefab, enemy2Prefab, enemy3Prefab;
     engine::Template enemy15Prefab, enemy16Prefab, enemy17Prefab;
-    engine::Template enemy4Prefab, enemy5Prefab, enemy6Prefab, enemy7Prefab, enemy8Prefab, enemy9Prefab,
-        enemy10Prefab, enemy11Prefab, enemy12Prefab, enemy13Prefab, enemy14Prefab;
+    engine::Template enemy4Prefab, enemy5Prefab, enemy6Prefab, enemy7Prefab, enemy8Prefab, enemy9Prefab, enemy10Prefab,
+        enemy11Prefab, enemy12Prefab, enemy13Prefab, enemy14Prefab;
     engine::Template itemCoinPrefab, itemBoomPrefab, itemPowerPrefab, itemBlueLaserPrefab, itemRedLaserPrefab,
         itemShieldPrefab;
-    engine::Template enemyBulletAPrefab, enemyBulletBPrefab, playerBulletAPrefab, bossBulletAPrefab,
-        bossBulletBPrefab;
+    engine::Template enemyBulletAPrefab, enemyBulletBPrefab, playerBulletAPrefab, bossBulletAPrefab, bossBulletBPrefab;
 
     // Pools, filled on creation.
     Pool astroid0, astroid1, astroid2, astroid3;

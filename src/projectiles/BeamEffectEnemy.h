@@ -15,11 +15,11 @@ public:
         PingPong() : ColourCycle{1.0f, 0.25f, 1.0f} {}
     };
 
-    bool flagRotete = false;    ///< the beam turns at all
-    bool flagStation = false;   ///< turns steadily (the station's beams) instead of sweeping
-    float rotateSpeed = 0.0f;   ///< degrees per second; the sign is the direction
-    float rotateTime = 0.0f;    ///< seconds since a sweeping beam last reversed
-    float value = 0.0f;         ///< not read by the game
+    bool flagRotete = false;  ///< the beam turns at all
+    bool flagStation = false;  ///< turns steadily (the station's beams) instead of sweeping
+    float rotateSpeed = 0.0f;  ///< degrees per second; the sign is the direction
+    float rotateTime = 0.0f;  ///< seconds since a sweeping beam last reversed
+    float value = 0.0f;  ///< not read by the game
     Mode mode = Mode::PingPong;
     PingPong pingPong;
     engine::SpriteRenderer* spriteRenderer = nullptr;

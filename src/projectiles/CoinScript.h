@@ -5,7 +5,7 @@
 
 class CoinScript : public engine::Behaviour {
 public:
-    float speed = 1.5f;       ///< leftward drift, units per second
+    float speed = 1.5f;  ///< leftward drift, units per second
     float coinSize = 100.0f;  ///< points the coin is worth when picked up
 
     void update() override;

@@ -6,8 +6,8 @@
 
 struct ColourCycle {
     float speed = 1.0f;  ///< alpha change per second; its sign is the current direction
-    float min = 0.0f;    ///< lowest alpha
-    float max = 1.0f;    ///< highest alpha
+    float min = 0.0f;  ///< lowest alpha
+    float max = 1.0f;  ///< highest alpha
 
     /// `color` with its alpha moved by speed × dt (when `update`), kept inside [min, max];
     /// at the bound reached the direction turns back into the range.

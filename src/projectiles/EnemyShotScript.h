@@ -5,7 +5,7 @@
 
 class EnemyShotScript : public engine::Behaviour {
 public:
-    float speed = 10.0f;   ///< not read: the impulse at firing sets the speed
+    float speed = 10.0f;  ///< not read: the impulse at firing sets the speed
     bool isRotate = false;  ///< spins 10 degrees per frame
 
     void update() override;

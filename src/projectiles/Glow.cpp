@@ -11,9 +11,16 @@ struct GlowStep {
 };
 // Grows to six times its size, holds, and shrinks back.
 constexpr std::array<GlowStep, 8> kSteps{{
-    {0.1f, 2}, {0.2f, 3}, {0.3f, 4}, {0.4f, 6}, {0.6f, 5}, {0.7f, 4}, {0.8f, 3}, {0.9f, 1},
+    {0.1f, 2},
+    {0.2f, 3},
+    {0.3f, 4},
+    {0.4f, 6},
+    {0.6f, 5},
+    {0.7f, 4},
+    {0.8f, 3},
+    {0.9f, 1},
 }};
-} // namespace
+}  // namespace
 
 void Glow::onEnable() {
     transform().setLocalScale({1, 1, 1});

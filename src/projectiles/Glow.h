@@ -7,7 +7,7 @@
 
 class Glow : public engine::Behaviour {
 public:
-    float shotDelay = 0.0f;   ///< seconds since the last activation
+    float shotDelay = 0.0f;  ///< seconds since the last activation
     std::int32_t glowStep = 0;  ///< index of the next scale step, 0..8
 
     void onEnable() override;

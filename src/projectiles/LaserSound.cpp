@@ -5,7 +5,7 @@
 
 namespace {
 bool soundOn() { return GlobalData::instance && GlobalData::instance->flagSoundOn; }
-} // namespace
+}  // namespace
 
 void LaserSound::onCreate() { LaserSource = gameObject().getComponent<engine::AudioSource>(); }
 

@@ -6,7 +6,7 @@
 namespace engine {
 class AudioSource;
 struct AudioClip;
-} // namespace engine
+}  // namespace engine
 
 class LaserSound : public engine::Behaviour {
 public:

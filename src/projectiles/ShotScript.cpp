@@ -13,7 +13,7 @@ namespace {
 void playSound(std::string_view name) {
     if (SoundManager::instance) SoundManager::instance->PlaySound(name);
 }
-} // namespace
+}  // namespace
 
 void ShotScript::onCreate() {
     itemObjs = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};

@@ -17,15 +17,15 @@ class EnemyScript;
 
 class ShotScript : public engine::Behaviour {
 public:
-    float speed = 10.0f;                  ///< not read by the game
-    engine::Template shotEffect;          ///< hit spark
-    engine::GameObject* coin = nullptr;   ///< not read by the game
+    float speed = 10.0f;  ///< not read by the game
+    engine::Template shotEffect;  ///< hit spark
+    engine::GameObject* coin = nullptr;  ///< not read by the game
     engine::Template explosion;
-    std::vector<engine::GameObject*> items;        ///< not read by the game
-    std::vector<const engine::Sprite*> sprites;    ///< not read by the game
+    std::vector<engine::GameObject*> items;  ///< not read by the game
+    std::vector<const engine::Sprite*> sprites;  ///< not read by the game
     std::array<std::string, 6> itemObjs;  ///< the drop table; 0 is the coin
     ObjectManager* objectManager = nullptr;  ///< set by the ship at every shot
-    engine::GameObject* player = nullptr;    ///< set by the ship at every shot
+    engine::GameObject* player = nullptr;  ///< set by the ship at every shot
 
     static constexpr int kDamage = 5;
 

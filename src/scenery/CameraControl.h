@@ -6,10 +6,10 @@
 
 class CameraControl : public engine::Behaviour {
 public:
-    float shakes = 0.0f;          ///< shaking time left, seconds
-    float shakeAmount = 0.3f;     ///< radius of the random offset, world units
+    float shakes = 0.0f;  ///< shaking time left, seconds
+    float shakeAmount = 0.3f;  ///< radius of the random offset, world units
     float decreaseFactor = 1.0f;  ///< shaking seconds used up per second of game time
-    engine::Vec3 originalPos{};   ///< where the camera rests
+    engine::Vec3 originalPos{};  ///< where the camera rests
     bool CameraShaking = false;
 
     void start() override;

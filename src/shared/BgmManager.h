@@ -8,7 +8,7 @@
 namespace engine {
 class AudioSource;
 struct AudioClip;
-} // namespace engine
+}  // namespace engine
 
 class BgmManager : public engine::Behaviour {
 public:

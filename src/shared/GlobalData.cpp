@@ -65,8 +65,7 @@ void GlobalData::UpdateStageScore(int Num) { stageScore += Num; }
 
 int GlobalData::CalcHitRatio() {
     // A stage in which nothing was spawned shows 0, not a division by zero.
-    hitRatio = allEnemyNum == 0 ? 0.0f
-                                : static_cast<float>(hitEnemyNum) / static_cast<float>(allEnemyNum) * 100.0f;
+    hitRatio = allEnemyNum == 0 ? 0.0f : static_cast<float>(hitEnemyNum) / static_cast<float>(allEnemyNum) * 100.0f;
     return static_cast<int>(std::trunc(hitRatio));
 }
 

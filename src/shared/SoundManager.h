@@ -9,7 +9,7 @@
 namespace engine {
 class AudioSource;
 struct AudioClip;
-} // namespace engine
+}  // namespace engine
 
 class SoundManager : public engine::Behaviour {
 public:

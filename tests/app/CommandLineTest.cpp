@@ -28,13 +28,13 @@ Outcome run(const std::string& args) {
     return o;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CommandLine, HelpListsTheOptions) {
     const Outcome o = run("--help");
     EXPECT_EQ(o.code, 0);
-    for (const char* opt : {"--headless", "--seed", "--prefs", "--scene", "--frames", "--seconds", "--input",
-                            "--trace", "--size", "--screenshot"})
+    for (const char* opt : {"--headless", "--seed", "--prefs", "--scene", "--frames", "--seconds", "--input", "--trace",
+                            "--size", "--screenshot"})
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
 }
 

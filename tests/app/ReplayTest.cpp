@@ -27,7 +27,7 @@ std::string traceOf(const fs::path& dir, const std::string& name, int seed, cons
     return std::regex_replace(all.str(), std::regex(",\"rt\":[0-9.]+"), "");
 }
 
-} // namespace
+}  // namespace
 
 TEST(Replay, SameSeedAndInputGiveTheSameTraceFrameForFrame) {
     const fs::path dir = fs::temp_directory_path() / "starlance-replay";

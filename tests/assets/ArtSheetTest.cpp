@@ -58,4 +58,4 @@ TEST(ArtSheet, TappingThroughThePagesShowsEverySpriteOnce) {
     for (const auto& [name, times] : shown) EXPECT_EQ(times, 1) << name;
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ AsteroidScript& asteroid(CombatWorld& w, engine::Vec3 at) {
     a->objectManager = w.pools;
     return *a;
 }
-} // namespace
+}  // namespace
 
 TEST(Asteroid, DestroyedExactlyAtZeroWithACoinWorthAHundred) {
     struct Case {

@@ -51,7 +51,7 @@ struct EnemyWorld : CombatWorld {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(EnemyActivation, StartingValuesByType) {
     struct Case {
@@ -59,10 +59,9 @@ TEST(EnemyActivation, StartingValuesByType) {
         float hp, hpAll, speed, coin;
     };
     // -1 marks a value the type leaves alone (the constructor's 5, 0, 3, 0).
-    const Case cases[] = {{0, 10, -1, 1.5f, 100}, {1, 20, -1, 4, 100}, {2, 30, -1, 5, 100},
-                          {3, 80, 80, 1.2f, 200}, {4, 150, -1, 1, 500}, {5, -1, -1, 1, 1000},
-                          {6, 80, -1, 1, -1},     {7, 40, -1, 8, -1},   {8, 40, -1, 3, -1},
-                          {9, -1, -1, -1, -1}};
+    const Case cases[] = {{0, 10, -1, 1.5f, 100}, {1, 20, -1, 4, 100},  {2, 30, -1, 5, 100}, {3, 80, 80, 1.2f, 200},
+                          {4, 150, -1, 1, 500},   {5, -1, -1, 1, 1000}, {6, 80, -1, 1, -1},  {7, 40, -1, 8, -1},
+                          {8, 40, -1, 3, -1},     {9, -1, -1, -1, -1}};
     for (const Case& c : cases) {
         EnemyWorld w;
         EnemyScript& e = w.enemy(c.type);
@@ -93,7 +92,7 @@ TEST(EnemyActivation, TheBeamShipResetsItsBeamButNoTypeResetsItsVolleyTimer) {
 TEST(EnemyVolley, BulletsAndImpulsesByType) {
     struct Shot {
         const char* kind;
-        Vec2 offset;   // from the ship
+        Vec2 offset;  // from the ship
         Vec2 impulse;  // (0, 0): aimed at the player with `aimed` magnitude
         float aimed;
     };
@@ -105,12 +104,18 @@ TEST(EnemyVolley, BulletsAndImpulsesByType) {
     const Case cases[] = {
         {0, {{"EnemyBulletA", {0, 0}, {-10, 0}, 0}}},
         {1, {{"EnemyBulletB", {-0.2f, -0.2f}, {}, 8}}},
-        {2, {{"EnemyBulletA", {-0.7f, 0.2f}, {-13, 0}, 0}, {"EnemyBulletA", {-0.7f, -0.2f}, {-13, 0}, 0},
-             {"EnemyBulletB", {0, 0}, {}, 8}}},
-        {3, {{"BossBulletA", {-0.7f, 0.1f}, {-10, 0}, 0}, {"BossBulletA", {-0.7f, 0.1f}, {-9.5f * k, 2 * k}, 0},
-             {"BossBulletA", {-0.7f, 0.1f}, {-9.5f * k, -2 * k}, 0}}},
-        {4, {{"BossBulletA", {-0.7f, 0.1f}, {-10, 0}, 0}, {"BossBulletA", {-0.7f, 0.1f}, {-9.5f, 2}, 0},
-             {"BossBulletA", {-0.7f, 0.1f}, {-9.5f, -2}, 0}}},
+        {2,
+         {{"EnemyBulletA", {-0.7f, 0.2f}, {-13, 0}, 0},
+          {"EnemyBulletA", {-0.7f, -0.2f}, {-13, 0}, 0},
+          {"EnemyBulletB", {0, 0}, {}, 8}}},
+        {3,
+         {{"BossBulletA", {-0.7f, 0.1f}, {-10, 0}, 0},
+          {"BossBulletA", {-0.7f, 0.1f}, {-9.5f * k, 2 * k}, 0},
+          {"BossBulletA", {-0.7f, 0.1f}, {-9.5f * k, -2 * k}, 0}}},
+        {4,
+         {{"BossBulletA", {-0.7f, 0.1f}, {-10, 0}, 0},
+          {"BossBulletA", {-0.7f, 0.1f}, {-9.5f, 2}, 0},
+          {"BossBulletA", {-0.7f, 0.1f}, {-9.5f, -2}, 0}}},
     };
     for (const Case& c : cases) {
         EnemyWorld w;

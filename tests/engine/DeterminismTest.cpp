@@ -40,7 +40,7 @@ std::string runTrace(std::uint64_t seed, const std::filesystem::path& file) {
     return std::regex_replace(all.str(), std::regex(",\"rt\":[0-9.]+"), "");
 }
 
-} // namespace
+}  // namespace
 
 TEST(Determinism, SameSeedGivesTheSameTrace) {
     const auto dir = std::filesystem::temp_directory_path();
@@ -63,5 +63,7 @@ TEST(Trace, EscapesStringsAndStampsTheClock) {
     std::ifstream in(file);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, R"({"f":3,"t":1.500000,"rt":2.000000,"ev":"log","msg":"a \"quoted\"\nline\u0001","n":2,"on":true,"x":0.25})");
+    EXPECT_EQ(
+        line,
+        R"({"f":3,"t":1.500000,"rt":2.000000,"ev":"log","msg":"a \"quoted\"\nline\u0001","n":2,"on":true,"x":0.25})");
 }

@@ -15,13 +15,25 @@ TEST(Input, PhasesFollowTheEventSequence) {
         TouchPhase phase;
     };
     const Step steps[] = {
-        {"d", 1, TouchPhase::Began},   {".", 1, TouchPhase::Stationary}, {"m", 1, TouchPhase::Moved},
-        {".", 1, TouchPhase::Stationary}, {"u", 1, TouchPhase::Ended}, {".", 0, TouchPhase::Began},
-        {"du", 1, TouchPhase::Began},  {".", 1, TouchPhase::Ended},      {".", 0, TouchPhase::Began},
-        {"d", 1, TouchPhase::Began},   {"c", 1, TouchPhase::Canceled},   {".", 0, TouchPhase::Began},
+        {"d", 1, TouchPhase::Began},
+        {".", 1, TouchPhase::Stationary},
+        {"m", 1, TouchPhase::Moved},
+        {".", 1, TouchPhase::Stationary},
+        {"u", 1, TouchPhase::Ended},
+        {".", 0, TouchPhase::Began},
+        {"du", 1, TouchPhase::Began},
+        {".", 1, TouchPhase::Ended},
+        {".", 0, TouchPhase::Began},
+        {"d", 1, TouchPhase::Began},
+        {"c", 1, TouchPhase::Canceled},
+        {".", 0, TouchPhase::Began},
         // A quick second tap between two frames: the first is seen to its end, then the second.
-        {"dud", 1, TouchPhase::Began}, {".", 1, TouchPhase::Ended},      {".", 1, TouchPhase::Began},
-        {"um", 1, TouchPhase::Ended},  {"d", 1, TouchPhase::Began},      {"m", 1, TouchPhase::Moved},
+        {"dud", 1, TouchPhase::Began},
+        {".", 1, TouchPhase::Ended},
+        {".", 1, TouchPhase::Began},
+        {"um", 1, TouchPhase::Ended},
+        {"d", 1, TouchPhase::Began},
+        {"m", 1, TouchPhase::Moved},
     };
     int frame = 0;
     for (const Step& s : steps) {

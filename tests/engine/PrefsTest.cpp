@@ -21,57 +21,46 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Prefs;
 
-std::string readBytes(const fs::path& path)
-{
+std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const fs::path& path, std::string_view bytes)
-{
+void writeBytes(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string temporaryOf(const fs::path& file)
-{
-    return file.string() + ".tmp-" + std::to_string(::getpid());
-}
+std::string temporaryOf(const fs::path& file) { return file.string() + ".tmp-" + std::to_string(::getpid()); }
 
-std::vector<fs::path> asideFiles(const fs::path& dir)
-{
+std::vector<fs::path> asideFiles(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().find(".damaged-") != std::string::npos)
-            found.push_back(entry.path());
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
     return found;
 }
 
 class PrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "starlance-prefs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         file_ = dir_ / "prefs.txt";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::error_code ignored;
         fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(dir_, ignored);
     }
 
-    Prefs open(const fs::path& path)
-    {
+    Prefs open(const fs::path& path) {
         return Prefs(path.string(), [this](std::string_view line) { logs_.emplace_back(line); });
     }
     Prefs open() { return open(file_); }
 
     /// A sound file with an integer, a real and a negative integer, as the store writes it.
-    std::string goodFile()
-    {
+    std::string goodFile() {
         Prefs prefs = open(dir_ / "good.txt");
         prefs.setInt("Alpha", 7);
         prefs.setFloat("Beta", 2.5f);
@@ -85,8 +74,7 @@ protected:
     std::vector<std::string> logs_;
 };
 
-TEST_F(PrefsTest, ValuesAndOddKeysRoundTripExactly)
-{
+TEST_F(PrefsTest, ValuesAndOddKeysRoundTripExactly) {
     const std::vector<std::pair<std::string, std::int32_t>> ints = {
         {"BGM", 1},
         {"Stage", 0},
@@ -113,18 +101,15 @@ TEST_F(PrefsTest, ValuesAndOddKeysRoundTripExactly)
     };
     {
         Prefs prefs = open();
-        for (const auto& [key, value] : ints)
-            prefs.setInt(key, value);
-        for (const auto& [key, value] : reals)
-            prefs.setFloat(key, value);
+        for (const auto& [key, value] : ints) prefs.setInt(key, value);
+        for (const auto& [key, value] : reals) prefs.setFloat(key, value);
         ASSERT_TRUE(prefs.flush());
     }
     Prefs loaded = open();
     EXPECT_TRUE(logs_.empty());
     EXPECT_EQ(loaded.quarantinedPath(), "");
     EXPECT_EQ(loaded.size(), ints.size() + reals.size());
-    for (const auto& [key, value] : ints)
-        EXPECT_EQ(loaded.getInt(key, -99), value) << key;
+    for (const auto& [key, value] : ints) EXPECT_EQ(loaded.getInt(key, -99), value) << key;
     for (const auto& [key, value] : reals)
         EXPECT_EQ(std::bit_cast<std::uint32_t>(loaded.getFloat(key, -99.0f)), std::bit_cast<std::uint32_t>(value))
             << key;
@@ -132,10 +117,9 @@ TEST_F(PrefsTest, ValuesAndOddKeysRoundTripExactly)
     EXPECT_NE(readBytes(file_).find("\nint \"BGM\" 1\n"), std::string::npos);
 }
 
-TEST_F(PrefsTest, AbsentKeysAndWrongTypesReadAsTheFallback)
-{
+TEST_F(PrefsTest, AbsentKeysAndWrongTypesReadAsTheFallback) {
     Prefs prefs = open();
-    EXPECT_TRUE(logs_.empty()); // no file yet is not damage
+    EXPECT_TRUE(logs_.empty());  // no file yet is not damage
     EXPECT_FALSE(prefs.hasKey("Stage"));
     EXPECT_EQ(prefs.getInt("Stage"), 0);
     EXPECT_EQ(prefs.getFloat("Score"), 0.0f);
@@ -148,7 +132,7 @@ TEST_F(PrefsTest, AbsentKeysAndWrongTypesReadAsTheFallback)
     EXPECT_EQ(prefs.getFloat("Stage", -1.0f), -1.0f);
     EXPECT_EQ(prefs.getInt("Score", -1), -1);
 
-    prefs.setFloat("Stage", 2.0f); // a setter replaces the type too
+    prefs.setFloat("Stage", 2.0f);  // a setter replaces the type too
     EXPECT_EQ(prefs.getInt("Stage", -1), -1);
     EXPECT_EQ(prefs.getFloat("Stage"), 2.0f);
 
@@ -158,8 +142,7 @@ TEST_F(PrefsTest, AbsentKeysAndWrongTypesReadAsTheFallback)
     EXPECT_EQ(prefs.size(), 0u);
 }
 
-TEST_F(PrefsTest, UnknownKeysSurviveALoadAndFlush)
-{
+TEST_F(PrefsTest, UnknownKeysSurviveALoadAndFlush) {
     {
         Prefs older = open();
         older.setInt("FutureMode", 12);
@@ -178,8 +161,7 @@ TEST_F(PrefsTest, UnknownKeysSurviveALoadAndFlush)
     EXPECT_TRUE(logs_.empty());
 }
 
-TEST_F(PrefsTest, NonFiniteRealIsNotStored)
-{
+TEST_F(PrefsTest, NonFiniteRealIsNotStored) {
     Prefs prefs = open();
     prefs.setFloat("Score", 10.0f);
     for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()})
@@ -190,8 +172,7 @@ TEST_F(PrefsTest, NonFiniteRealIsNotStored)
     EXPECT_EQ(logs_.size(), 4u);
 }
 
-TEST_F(PrefsTest, TraceSeesEverySetAndFlush)
-{
+TEST_F(PrefsTest, TraceSeesEverySetAndFlush) {
     std::vector<std::string> events;
     Prefs prefs(file_.string(), {}, [&](std::string_view op, std::string_view key, std::string_view value) {
         events.push_back(std::string(op) + "|" + std::string(key) + "|" + std::string(value));
@@ -203,8 +184,7 @@ TEST_F(PrefsTest, TraceSeesEverySetAndFlush)
     EXPECT_EQ(events, (std::vector<std::string>{"set|BGM|1", "set|Score|0.1", "delete|BGM|", "flush||"}));
 }
 
-TEST_F(PrefsTest, InterruptedFlushLeavesThePreviousContent)
-{
+TEST_F(PrefsTest, InterruptedFlushLeavesThePreviousContent) {
     {
         Prefs prefs = open();
         prefs.setInt("Stage", 4);
@@ -235,18 +215,15 @@ struct Damage {
     std::vector<std::pair<std::string, Prefs::Value>> readable;
 };
 
-std::string replaced(std::string text, std::string_view from, std::string_view to)
-{
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
     std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
     return text.replace(at, from.size(), to);
 }
 
-std::string firstLines(const std::string& text, int count)
-{
+std::string firstLines(const std::string& text, int count) {
     std::size_t end = 0;
-    for (int i = 0; i < count; ++i)
-        end = text.find('\n', end) + 1;
+    for (int i = 0; i < count; ++i) end = text.find('\n', end) + 1;
     return text.substr(0, end);
 }
 
@@ -258,57 +235,66 @@ const Damage kDamages[] = {
     {"truncated mid-line, the cut value still looks like a number",
      [](const std::string& good) { return good.substr(0, good.find("-345") + 3); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}}},
-    {"truncated at a line boundary", [](const std::string& good) { return firstLines(good, 3); },
+    {"truncated at a line boundary",
+     [](const std::string& good) { return firstLines(good, 3); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}}},
-    {"truncated inside the end marker", [](const std::string& good) { return good.substr(0, good.size() - 4); },
+    {"truncated inside the end marker",
+     [](const std::string& good) { return good.substr(0, good.size() - 4); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
-    {"last newline missing", [](const std::string& good) { return good.substr(0, good.size() - 1); },
+    {"last newline missing",
+     [](const std::string& good) { return good.substr(0, good.size() - 1); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
-    {"garbage line", [](const std::string& good) { return replaced(good, "real ", "#%&garbage=\xff\xfe\nreal "); },
+    {"garbage line",
+     [](const std::string& good) { return replaced(good, "real ", "#%&garbage=\xff\xfe\nreal "); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
     {"binary zeros in place of a line",
      [](const std::string& good) { return replaced(good, "real \"Beta\" 2.5", std::string(16, '\0')); },
      {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
     {"only binary zeros", [](const std::string&) { return std::string(64, '\0'); }, {}},
-    {"unknown type word", [](const std::string& good) { return replaced(good, "int \"Alpha\"", "bool \"Alpha\""); },
+    {"unknown type word",
+     [](const std::string& good) { return replaced(good, "int \"Alpha\"", "bool \"Alpha\""); },
      {{"Beta", kBeta}, {"Gamma", kGamma}}},
     {"real stored under the integer word",
      [](const std::string& good) { return replaced(good, "real \"Beta\"", "int \"Beta\""); },
      {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
-    {"NaN value", [](const std::string& good) { return replaced(good, " 2.5\n", " nan\n"); },
+    {"NaN value",
+     [](const std::string& good) { return replaced(good, " 2.5\n", " nan\n"); },
      {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
-    {"infinite value", [](const std::string& good) { return replaced(good, " 2.5\n", " -inf\n"); },
+    {"infinite value",
+     [](const std::string& good) { return replaced(good, " 2.5\n", " -inf\n"); },
      {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
-    {"real too large for a float", [](const std::string& good) { return replaced(good, " 2.5\n", " 1e39\n"); },
+    {"real too large for a float",
+     [](const std::string& good) { return replaced(good, " 2.5\n", " 1e39\n"); },
      {{"Alpha", kAlpha}, {"Gamma", kGamma}}},
-    {"integer too large", [](const std::string& good) { return replaced(good, " -345\n", " 99999999999\n"); },
+    {"integer too large",
+     [](const std::string& good) { return replaced(good, " -345\n", " 99999999999\n"); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}}},
-    {"unterminated key", [](const std::string& good) { return replaced(good, "\"Alpha\"", "\"Alpha"); },
+    {"unterminated key",
+     [](const std::string& good) { return replaced(good, "\"Alpha\"", "\"Alpha"); },
      {{"Beta", kBeta}, {"Gamma", kGamma}}},
     {"empty file", [](const std::string&) { return std::string(); }, {}},
     {"header only", [](const std::string& good) { return firstLines(good, 1); }, {}},
-    {"header missing", [](const std::string& good) { return good.substr(good.find('\n') + 1); },
+    {"header missing",
+     [](const std::string& good) { return good.substr(good.find('\n') + 1); },
      {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}}},
-    {"changed digit caught by the checksum", [](const std::string& good) { return replaced(good, " 7\n", " 8\n"); },
+    {"changed digit caught by the checksum",
+     [](const std::string& good) { return replaced(good, " 7\n", " 8\n"); },
      {{"Alpha", std::int32_t{8}}, {"Beta", kBeta}, {"Gamma", kGamma}}},
-    {"text after the end marker", [](const std::string& good) { return good + "int \"Delta\" 1\n"; },
+    {"text after the end marker",
+     [](const std::string& good) { return good + "int \"Delta\" 1\n"; },
      {{"Alpha", kAlpha}, {"Beta", kBeta}, {"Gamma", kGamma}, {"Delta", std::int32_t{1}}}},
 };
 
-void expectHolds(const Prefs& prefs, const std::vector<std::pair<std::string, Prefs::Value>>& readable)
-{
+void expectHolds(const Prefs& prefs, const std::vector<std::pair<std::string, Prefs::Value>>& readable) {
     EXPECT_EQ(prefs.size(), readable.size());
     for (const auto& [key, value] : readable) {
         EXPECT_TRUE(prefs.hasKey(key)) << key;
-        if (const auto* number = std::get_if<std::int32_t>(&value))
-            EXPECT_EQ(prefs.getInt(key, -1), *number) << key;
-        else
-            EXPECT_EQ(prefs.getFloat(key, -1.0f), std::get<float>(value)) << key;
+        if (const auto* number = std::get_if<std::int32_t>(&value)) EXPECT_EQ(prefs.getInt(key, -1), *number) << key;
+        else EXPECT_EQ(prefs.getFloat(key, -1.0f), std::get<float>(value)) << key;
     }
 }
 
-TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableKeysLoad)
-{
+TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableKeysLoad) {
     const std::string good = goodFile();
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
@@ -335,8 +321,7 @@ TEST_F(PrefsTest, DamagedFileIsKeptAsideAndTheReadableKeysLoad)
     }
 }
 
-TEST_F(PrefsTest, EarlierAsideFilesAreNeverReplaced)
-{
+TEST_F(PrefsTest, EarlierAsideFilesAreNeverReplaced) {
     writeBytes(file_, "first damage");
     const std::string firstAside = open().quarantinedPath();
     writeBytes(file_, "second damage");
@@ -348,8 +333,7 @@ TEST_F(PrefsTest, EarlierAsideFilesAreNeverReplaced)
     EXPECT_EQ(asideFiles(dir_).size(), 2u);
 }
 
-TEST_F(PrefsTest, UnreadableFileIsReportedAndMovedAside)
-{
+TEST_F(PrefsTest, UnreadableFileIsReportedAndMovedAside) {
     fs::create_directory(file_);
     writeBytes(file_ / "inside", "kept");
 
@@ -365,15 +349,14 @@ TEST_F(PrefsTest, UnreadableFileIsReportedAndMovedAside)
     EXPECT_EQ(open().getInt("BGM"), 1);
 }
 
-TEST_F(PrefsTest, FailedFlushReportsAndLeavesTheOldFile)
-{
+TEST_F(PrefsTest, FailedFlushReportsAndLeavesTheOldFile) {
     {
         Prefs prefs = open();
         prefs.setInt("Stage", 2);
         ASSERT_TRUE(prefs.flush());
     }
     const std::string previous = readBytes(file_);
-    fs::create_directory(temporaryOf(file_)); // the temporary file cannot be created
+    fs::create_directory(temporaryOf(file_));  // the temporary file cannot be created
 
     Prefs prefs = open();
     prefs.setInt("Stage", 3);
@@ -383,11 +366,10 @@ TEST_F(PrefsTest, FailedFlushReportsAndLeavesTheOldFile)
     EXPECT_EQ(readBytes(file_), previous);
 }
 
-TEST_F(PrefsTest, FailedRenameRemovesTheTemporaryFile)
-{
+TEST_F(PrefsTest, FailedRenameRemovesTheTemporaryFile) {
     Prefs prefs = open();
     prefs.setInt("Stage", 3);
-    fs::create_directory(file_); // something else took the name after the load
+    fs::create_directory(file_);  // something else took the name after the load
     writeBytes(file_ / "inside", "kept");
 
     EXPECT_FALSE(prefs.flush());
@@ -396,10 +378,8 @@ TEST_F(PrefsTest, FailedRenameRemovesTheTemporaryFile)
     EXPECT_EQ(readBytes(file_ / "inside"), "kept");
 }
 
-TEST_F(PrefsTest, UnwritableFolderMakesFlushFail)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
+TEST_F(PrefsTest, UnwritableFolderMakesFlushFail) {
+    if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind the superuser";
     {
         Prefs prefs = open();
         prefs.setInt("Stage", 2);
@@ -415,8 +395,7 @@ TEST_F(PrefsTest, UnwritableFolderMakesFlushFail)
     EXPECT_EQ(readBytes(file_), previous);
 }
 
-TEST_F(PrefsTest, FlushCreatesMissingFoldersButNotThroughAFile)
-{
+TEST_F(PrefsTest, FlushCreatesMissingFoldersButNotThroughAFile) {
     Prefs nested = open(dir_ / "a" / "b" / "prefs.txt");
     nested.setInt("BGM", 1);
     EXPECT_TRUE(nested.flush());
@@ -429,8 +408,7 @@ TEST_F(PrefsTest, FlushCreatesMissingFoldersButNotThroughAFile)
     EXPECT_EQ(logs_.size(), 1u);
 }
 
-TEST_F(PrefsTest, EmptyPathKeepsTheStoreInMemory)
-{
+TEST_F(PrefsTest, EmptyPathKeepsTheStoreInMemory) {
     Prefs prefs("", [this](std::string_view line) { logs_.emplace_back(line); });
     prefs.setInt("BGM", 1);
     EXPECT_TRUE(prefs.flush());
@@ -438,18 +416,15 @@ TEST_F(PrefsTest, EmptyPathKeepsTheStoreInMemory)
     EXPECT_TRUE(logs_.empty());
 }
 
-TEST_F(PrefsTest, DefaultPathLiesInTheUsersDataFolder)
-{
+TEST_F(PrefsTest, DefaultPathLiesInTheUsersDataFolder) {
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string previous = saved != nullptr ? saved : "";
     ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
     const std::string path = Prefs::defaultPath();
-    if (saved != nullptr)
-        ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+    if (saved != nullptr) ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(path, (dir_ / "Starlance" / "Starlance" / "prefs.txt").string());
 }
 
-} // namespace
+}  // namespace

@@ -18,7 +18,9 @@ TEST(Random, SameSeedSameDraws) {
 }
 
 TEST(Random, IntegerDrawsIncludeBothBounds) {
-    struct Case { int a, b; };
+    struct Case {
+        int a, b;
+    };
     for (const Case tc : {Case{0, 2}, Case{-3, 3}, Case{5, 5}, Case{7, 4}}) {
         Random r(7);
         std::set<int> seen;

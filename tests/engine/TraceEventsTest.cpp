@@ -41,7 +41,7 @@ std::vector<std::string> linesWithout(const std::filesystem::path& file, const s
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TraceEvents, SceneCallRoutineTimescaleAndActiveCarryTheirFields) {
     const auto file = std::filesystem::temp_directory_path() / "starlance-trace-events.jsonl";

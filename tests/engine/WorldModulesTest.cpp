@@ -43,4 +43,4 @@ TEST(WorldModules, AModuleAddedDuringAFrameJoinsItSafely) {
     EXPECT_EQ(log[25], "late11 after");
 }
 
-} // namespace
+}  // namespace

@@ -55,7 +55,7 @@ void runSeconds(World& w, double seconds, float dt = kDt) {
     for (int i = 0; i < frames; ++i) w.frame(dt);
 }
 
-} // namespace
+}  // namespace
 
 TEST(WorldHooks, OrderAcrossCreationActivationAndFirstFrame) {
     struct Case {
@@ -66,7 +66,9 @@ TEST(WorldHooks, OrderAcrossCreationActivationAndFirstFrame) {
         std::vector<std::string> afterFrame;
     };
     const std::vector<Case> cases = {
-        {"both active", true, true,
+        {"both active",
+         true,
+         true,
          {"p.create", "p.enable", "c.create", "c.enable"},
          {"p.start", "c.start", "p.update", "c.update"}},
         {"child created inactive", true, false, {"p.create", "p.enable"}, {"p.start", "p.update"}},
@@ -404,7 +406,7 @@ TEST(WorldScenes, LoadingASceneFromAHookFreesObjectsWaitingForTheirFirstFrame) {
     });
     w.registerScene("B", [](World& world) { world.createObject("b").addComponent<Counter>(); });
     w.loadSceneNow("A");  // the loader's activation asks for B before any first frame
-    w.frame(kDt);         // must not touch freed behaviours (asan catches it)
+    w.frame(kDt);  // must not touch freed behaviours (asan catches it)
     EXPECT_EQ(w.sceneName(), "B");
     EXPECT_EQ(w.find("fresh"), nullptr);
     ASSERT_NE(w.find("b"), nullptr);

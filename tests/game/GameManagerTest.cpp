@@ -188,4 +188,4 @@ TEST(GameManager, ScoreAndStageTextsUseGroupedWholeNumbers) {
     EXPECT_EQ(f.gm->energy, 2.0f);
 }
 
-} // namespace
+}  // namespace

@@ -127,4 +127,4 @@ TEST(SpawnSchedule, LetterCodes) {
     for (const char* other : {"E", "f", "", "FF", " F", "X"}) EXPECT_EQ(GameManager::SpawnCode(other), 0) << other;
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,7 @@ TEST(SpawnEnemy, LettersSpawnTheirKindsWithTheirValues) {
         const char* letter;
         int stage;
         ObjectManager::Pool ObjectManager::*pool;
-        float hp;     // < 0: not set by the spawner
+        float hp;  // < 0: not set by the spawner
         float speed;  // < 0: not set by the spawner
         bool boss;
         bool warns;  // the warning sound plays ("warning2", or the boss alarm's "warning")
@@ -211,4 +211,4 @@ TEST(SpawnEnemy, ExhaustedPoolCountsTheWaveButSpawnsNothing) {
     EXPECT_EQ(s.gm->spawnIndex, 2);
 }
 
-} // namespace
+}  // namespace

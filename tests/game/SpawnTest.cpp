@@ -26,7 +26,10 @@ TEST(SpawnSchedule, ReadsLinesAsWritten) {
         {"blank before the type is kept", "0.5, F,1", {{0.5f, " F", 1}}, 0},
         {"blanks around numbers", " 1.5 ,A, 3 ", {{1.5f, "A", 3}}, 0},
         {"extra fields ignored", "1,B,2,x,y", {{1.0f, "B", 2}}, 0},
-        {"LF, CR and CRLF breaks", "1,A,0\n2,B,1\r3,C,2\r\n4,D,3\r\n", {{1, "A", 0}, {2, "B", 1}, {3, "C", 2}, {4, "D", 3}}, 0},
+        {"LF, CR and CRLF breaks",
+         "1,A,0\n2,B,1\r3,C,2\r\n4,D,3\r\n",
+         {{1, "A", 0}, {2, "B", 1}, {3, "C", 2}, {4, "D", 3}},
+         0},
         {"too few fields", "1,A\n2,B,1", {{2, "B", 1}}, 1},
         {"unreadable delay", "x,A,1\n1e3,A,1\ninf,A,1\n2,A,1", {{2, "A", 1}}, 3},
         {"point out of range", "1,A,9\n1,A,-1\n1,A,2.5\n1,A,8", {{1, "A", 8}}, 3},
@@ -53,4 +56,4 @@ TEST(SpawnSchedule, BadLineIsReportedWithResourceAndLine) {
     EXPECT_EQ(log[0], "Schedule \"stage 0\" line 2: expected delay,type,point in \"1;A;1\"; line skipped");
 }
 
-} // namespace
+}  // namespace

@@ -96,7 +96,7 @@ struct CombatWorld {
             for (const char* kind : {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"})
                 *pools->prefabOf(kind) = pooled<EnemyShotScript>(kind, "EnemyShot", [](EnemyShotScript&) {});
             const std::pair<const char*, const char*> items[] = {
-                {"ItemCoin", "Item"},       {"ItemPower", "ItemE"},     {"ItemBoom", "ItemR"},
+                {"ItemCoin", "Item"},        {"ItemPower", "ItemE"},     {"ItemBoom", "ItemR"},
                 {"ItemBlueLaser", "ItemBL"}, {"ItemRedLaser", "ItemRL"}, {"ItemShield", "ItemSH"}};
             for (auto [kind, tag] : items) *pools->prefabOf(kind) = pooled<CoinScript>(kind, tag, [](CoinScript&) {});
 
@@ -147,8 +147,8 @@ struct CombatWorld {
     int activeCount(std::string_view kind) {
         const ObjectManager::Pool* pool = pools->GetPool(kind);
         if (!pool) return 0;
-        return static_cast<int>(std::count_if(pool->begin(), pool->end(),
-                                              [](engine::GameObject* o) { return o && o->activeSelf(); }));
+        return static_cast<int>(
+            std::count_if(pool->begin(), pool->end(), [](engine::GameObject* o) { return o && o->activeSelf(); }));
     }
     std::vector<engine::GameObject*> active(std::string_view kind) {
         std::vector<engine::GameObject*> out;
@@ -197,4 +197,4 @@ struct CombatWorld {
     engine::GameObject& spawn(const engine::Template& t, engine::Vec3 at = {}) { return world.instantiate(t, at); }
 };
 
-} // namespace combat_test
+}  // namespace combat_test

@@ -17,26 +17,35 @@ struct ShipWorld : CombatWorld {
     engine::GameObject& contact(const std::string& tag) { return spawn(tagged(tag), {-5, 0, 0}); }
 };
 
-} // namespace
+}  // namespace
 
 TEST(PlayerContact, DamageByTagUnderInvulnerabilityAndShield) {
     struct Case {
         const char* tag;
         bool invulnerable, shield;
         int bossStat;
-        int hull;             // afterwards (0 means the ship is destroyed and a life lost)
+        int hull;  // afterwards (0 means the ship is destroyed and a life lost)
         bool contactRemoved;
     };
     const Case cases[] = {
-        {"Asteroid", false, false, 0, 0, true},   {"Asteroid", true, false, 0, 20, false},
-        {"Asteroid", false, true, 0, 20, false},  {"Enemy", false, false, 0, 0, true},
-        {"Boss", false, false, 0, 0, true},       {"Enemy", false, true, 0, 20, false},
-        {"Boss1", false, false, 1, 0, false},     {"Station", false, false, 1, 0, false},
-        {"Boss1", true, false, 1, 20, false},     {"Laser", false, true, 0, 0, false},
-        {"Laser", true, false, 0, 20, false},     {"EnemyShot", false, false, 0, 19, true},
-        {"EnemyShot", false, true, 0, 20, false}, {"EnemyShot", true, false, 0, 20, false},
-        {"EnemyShot", false, false, 2, 19, true}, {"EnemyShotBoss", false, false, 1, 19, true},
-        {"EnemyShotBoss", false, false, 2, 20, false}, {"Player", false, false, 0, 20, false},
+        {"Asteroid", false, false, 0, 0, true},
+        {"Asteroid", true, false, 0, 20, false},
+        {"Asteroid", false, true, 0, 20, false},
+        {"Enemy", false, false, 0, 0, true},
+        {"Boss", false, false, 0, 0, true},
+        {"Enemy", false, true, 0, 20, false},
+        {"Boss1", false, false, 1, 0, false},
+        {"Station", false, false, 1, 0, false},
+        {"Boss1", true, false, 1, 20, false},
+        {"Laser", false, true, 0, 0, false},
+        {"Laser", true, false, 0, 20, false},
+        {"EnemyShot", false, false, 0, 19, true},
+        {"EnemyShot", false, true, 0, 20, false},
+        {"EnemyShot", true, false, 0, 20, false},
+        {"EnemyShot", false, false, 2, 19, true},
+        {"EnemyShotBoss", false, false, 1, 19, true},
+        {"EnemyShotBoss", false, false, 2, 20, false},
+        {"Player", false, false, 0, 20, false},
     };
     for (const Case& c : cases) {
         ShipWorld w;
@@ -90,8 +99,8 @@ TEST(PlayerPickUp, ItemsAndTheirBonuses) {
         bool shield, red, blue;
         int bossStat;
         int boomCount;
-        float score;      // added to the controller's score
-        bool bonus;       // 100 to stageScore as well
+        float score;  // added to the controller's score
+        bool bonus;  // 100 to stageScore as well
     };
     const Case cases[] = {
         {"shield", "ItemSH", false, false, false, 0, 3, 0, false},
@@ -184,9 +193,9 @@ TEST(PlayerContact, VibratesATenthOfASecondOnlyWithVibrationOn) {
         int vibrations;
     };
     const Case cases[] = {
-        {"Enemy", true, 1},     {"Boss1", true, 1},      {"Laser", true, 1},  {"EnemyShot", true, 1},
-        {nullptr, true, 1},     {"Asteroid", true, 0},   {"Item", true, 0},   {"Enemy", false, 0},
-        {"Laser", false, 0},    {"EnemyShot", false, 0}, {nullptr, false, 0},
+        {"Enemy", true, 1},  {"Boss1", true, 1},      {"Laser", true, 1},  {"EnemyShot", true, 1},
+        {nullptr, true, 1},  {"Asteroid", true, 0},   {"Item", true, 0},   {"Enemy", false, 0},
+        {"Laser", false, 0}, {"EnemyShot", false, 0}, {nullptr, false, 0},
     };
     for (const Case& c : cases) {
         ShipWorld w;

@@ -67,7 +67,7 @@ TEST(PlayerMove, StillTouchSecondFingerAndFlyOutDoNotMove) {
         const char* name;
         bool stageFinish;
         bool secondFingerMoves;  // else the first finger stays still
-        bool movedBefore;        // the first finger moved once before it held still
+        bool movedBefore;  // the first finger moved once before it held still
     };
     const Case cases[] = {
         {"still touch", false, false, false},

@@ -44,8 +44,8 @@ TEST(PlayerWeapons, LaserFlagsDecideWhatFires) {
     struct Case {
         const char* name;
         bool blue, red, rocket, stageFinish;
-        int bullets;       // after one frame of 0.45 s
-        bool beamBlinks;   // red beam toggled at least once
+        int bullets;  // after one frame of 0.45 s
+        bool beamBlinks;  // red beam toggled at least once
     };
     const Case cases[] = {
         {"normal", false, false, false, false, 1, false},

@@ -29,7 +29,8 @@ struct Pools {
             om = &world.createObject("ObjectManager").addComponent<ObjectManager>();
             if (!withTemplates) return;
             for (const auto& k : ObjectManager::kKinds)
-                om->*k.prefab = engine::Template{std::string(k.name), [](engine::GameObject& o) { o.setTag("Pooled"); }};
+                om->*k.prefab =
+                    engine::Template{std::string(k.name), [](engine::GameObject& o) { o.setTag("Pooled"); }};
         });
     }
     int slotOf(engine::GameObject* o) const {
@@ -73,7 +74,8 @@ TEST(ObjectManager, ExhaustionYieldsNothing) {
         const char* kind;
         int size;
     };
-    for (const Case& c : {Case{"Enemy4", 1}, Case{"Enemy14", 1}, Case{"PlayerBulletA", 200}, Case{"BossBulletB", 1000}}) {
+    for (const Case& c :
+         {Case{"Enemy4", 1}, Case{"Enemy14", 1}, Case{"PlayerBulletA", 200}, Case{"BossBulletB", 1000}}) {
         Pools p;
         for (int i = 0; i < c.size; ++i) ASSERT_NE(p.om->MakeObj(c.kind), nullptr) << c.kind << " " << i;
         EXPECT_EQ(p.om->MakeObj(c.kind), nullptr) << c.kind;
@@ -143,4 +145,4 @@ TEST(ObjectManager, SceneUnloadWithActiveCopiesIsSafe) {
     EXPECT_EQ(p->world.objectCount(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -76,8 +76,8 @@ TEST(Glow, OneStepPerFramePastEachThreshold) {
     const struct {
         float dt;
         float scale;
-    } frames[] = {{0.5f, 2}, {0.01f, 3}, {0.01f, 4}, {0.01f, 6}, {0.01f, 6}, {0.1f, 5},
-                  {0.1f, 4}, {0.1f, 3}, {0.1f, 1}, {1.0f, 1}};
+    } frames[] = {{0.5f, 2}, {0.01f, 3}, {0.01f, 4}, {0.01f, 6}, {0.01f, 6},
+                  {0.1f, 5}, {0.1f, 4},  {0.1f, 3},  {0.1f, 1},  {1.0f, 1}};
     for (const auto& f : frames) {
         w.world.frame(f.dt);
         EXPECT_EQ(glow->transform().localScale().x, f.scale) << glow->shotDelay;

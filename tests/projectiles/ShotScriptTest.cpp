@@ -11,8 +11,8 @@ using namespace combat_test;
 
 namespace {
 
-constexpr const char* kItemKinds[] = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser",
-                                      "ItemShield"};
+constexpr const char* kItemKinds[] = {"ItemCoin",      "ItemPower",    "ItemBoom",
+                                      "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
 
 struct ShotWorld : CombatWorld {
     PlayerScript& ship = makeShip();
@@ -57,15 +57,15 @@ struct ShotWorld : CombatWorld {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(PlayerBullet, TagsItReactsTo) {
     struct Case {
         const char* tag;
         bool bulletUsed;
     };
-    const Case cases[] = {{"Center", true}, {"Station", true}, {"BorderBullet", true}, {"Item", false}, {"EnemyShot", false},
-                          {"Player", false}};
+    const Case cases[] = {{"Center", true}, {"Station", true},    {"BorderBullet", true},
+                          {"Item", false},  {"EnemyShot", false}, {"Player", false}};
     for (const Case& c : cases) {
         ShotWorld w;
         ShotScript& shot = w.bullet();
@@ -84,8 +84,8 @@ TEST(PlayerBullet, DamagesAndKillsShipsByTag) {
         int bossStat;
     };
     const Case cases[] = {
-        {"Enemy", 5, true, 1, 0},  {"Enemy", 10, false, 0, 0}, {"Boss", 5, true, 1, 0},
-        {"Boss1", 5, true, 2, 2},  {"Boss1", 500, false, 0, 0},
+        {"Enemy", 5, true, 1, 0}, {"Enemy", 10, false, 0, 0},  {"Boss", 5, true, 1, 0},
+        {"Boss1", 5, true, 2, 2}, {"Boss1", 500, false, 0, 0},
     };
     for (const Case& c : cases) {
         ShotWorld w;
@@ -148,8 +148,7 @@ TEST(PlayerBullet, AnEnemyKillDropsACoinOfItsWorthHalfTheTime) {
 TEST(PlayerBullet, ABossKillWithItsItemPoolEmptyStillDrawsTheItemsPlace) {
     ShotWorld w;
     for (int i = 1; i < 6; ++i)
-        while (w.pools->MakeObj(kItemKinds[i])) {
-        }
+        while (w.pools->MakeObj(kItemKinds[i])) {}
     w.world.random().reseed(5);
     EnemyScript& boss = w.target("Boss", 5);
     CombatWorld::touch(w.bullet(), boss.gameObject());

@@ -29,8 +29,8 @@ struct Tally {
     float minY = 1e9f, maxY = -1e9f, minX = 1e9f, maxX = -1e9f;
     int shipsDestroyed = 0;
     int asteroidsDestroyed = 0;
-    int bulletHits = 0;      // hull points lost one at a time
-    int bulletsInFlight = 0; // most player bullets seen at once
+    int bulletHits = 0;  // hull points lost one at a time
+    int bulletsInFlight = 0;  // most player bullets seen at once
     float scoreGained = 0;
     int coinPickUps = 0;
 };
@@ -56,7 +56,7 @@ std::unique_ptr<engine::World> startGame(std::uint64_t seed) {
     return world;
 }
 
-} // namespace
+}  // namespace
 
 TEST(CombatScenario, ADraggedShipFightsThroughTheFirstWaves) {
     auto game = startGame(11);
@@ -174,14 +174,16 @@ TEST(CombatScenario, CollisionLayersKeepEveryPairThatReacts) {
     };
     // Who acts on a contact with whom.
     const std::pair<const char*, std::vector<const char*>> reactions[] = {
-        {"ship", {"Item", "ItemE", "ItemSH", "ItemBL", "ItemRL", "ItemR", "Asteroid", "Enemy", "Boss", "Boss1",
-                  "Station", "ship's Laser", "boss's Laser", "EnemyShot", "EnemyShotBoss"}},
+        {"ship",
+         {"Item", "ItemE", "ItemSH", "ItemBL", "ItemRL", "ItemR", "Asteroid", "Enemy", "Boss", "Boss1", "Station",
+          "ship's Laser", "boss's Laser", "EnemyShot", "EnemyShotBoss"}},
         {"bullet", {"Asteroid", "Enemy", "Boss", "Boss1", "Station", "Center", "BorderBullet"}},
         {"blue beam", {"Asteroid", "Enemy", "Boss"}},
         {"red beam", {"Asteroid", "Enemy", "Boss"}},
         {"shield", {"Asteroid", "Enemy", "Boss", "Boss1", "Station", "EnemyShot", "EnemyShotBoss"}},
-        {"BorderBullet", {"Asteroid", "Enemy", "Boss", "Boss1", "EnemyShot", "EnemyShotBoss", "Item", "ItemE",
-                          "ItemSH", "ItemBL", "ItemRL", "ItemR"}},
+        {"BorderBullet",
+         {"Asteroid", "Enemy", "Boss", "Boss1", "EnemyShot", "EnemyShotBoss", "Item", "ItemE", "ItemSH", "ItemBL",
+          "ItemRL", "ItemR"}},
     };
     const engine::PhysicsWorld& physics = engine::ensurePhysics(world);
     const auto layerOf = [&](const std::string& name) {

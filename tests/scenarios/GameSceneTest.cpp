@@ -153,7 +153,9 @@ TEST(GameSceneScenario, FreshGameStartsStageOneAndReleasesTheScheduleInOrder) {
 TEST(GameSceneLayout, SpawnPointsAreClearOfTheBordersOnEveryScreenShape) {
     struct Box {
         float left, right, bottom, top;
-        bool overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+        bool overlaps(const Box& o) const {
+            return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+        }
     };
     auto boxOf = [](const engine::GameObject& o, engine::Vec2 at) {
         const auto* c = o.getComponent<engine::BoxCollider>();
@@ -194,4 +196,4 @@ TEST(GameSceneLayout, SpawnPointsAreClearOfTheBordersOnEveryScreenShape) {
     }
 }
 
-} // namespace
+}  // namespace

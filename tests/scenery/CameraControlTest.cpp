@@ -64,4 +64,4 @@ TEST(CameraControl, NothingElseMovesTheCameraBetweenShakes) {
     EXPECT_EQ(c.pos(), (engine::Vec3{1, 2, -10}));
 }
 
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ TEST(PlatformDemo, DragSoundMusicAndARewardedAdvertisement) {
     const fs::path dir = fs::temp_directory_path() / ("starlance-demo-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << "0.2 touch-down 240 360\n"  // on the ship, at (-5, 0)
-                                        "0.3 press WatchAd\n"       // nothing loaded yet
+                                        "0.3 press WatchAd\n"  // nothing loaded yet
                                         "0.3 touch-move 400 300\n"
                                         "0.4 touch-move 640 200\n"
                                         "0.5 touch-up\n"
@@ -31,8 +31,8 @@ TEST(PlatformDemo, DragSoundMusicAndARewardedAdvertisement) {
                                         "1.0 press PlaySound\n"
                                         "1.1 press ToggleMusic\n"
                                         "1.5 ad close\n"
-                                        "1.6 press WatchAd\n"       // closed early: no reward
-                                        "3.0 press WatchAd\n";      // watched to the end
+                                        "1.6 press WatchAd\n"  // closed early: no reward
+                                        "3.0 press WatchAd\n";  // watched to the end
     const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --scene PlatformDemo --seed 5 --seconds 3.5" +
                             " --prefs " + (dir / "prefs.txt").string() + " --input " + (dir / "input.txt").string() +
                             " --trace " + (dir / "trace.jsonl").string() + " > /dev/null 2>&1";
@@ -85,4 +85,4 @@ TEST(PlatformDemo, DragSoundMusicAndARewardedAdvertisement) {
                     }));
 }
 
-} // namespace
+}  // namespace

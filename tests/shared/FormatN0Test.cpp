@@ -14,13 +14,21 @@ TEST(FormatN0, RoundsHalvesAwayFromZeroAndGroupsInThrees) {
         double value;
         const char* shown;
     };
-    const Case cases[] = {{0, "0"},          {99.6, "100"},       {950, "950"},           {999.5, "1,000"},
-                          {2.5, "3"},        {-2.5, "-3"},        {1234567, "1,234,567"}, {100000, "100,000"},
-                          {-1234.4, "-1,234"}, {std::nan(""), "0"}, {std::numeric_limits<double>::infinity(), "0"}};
+    const Case cases[] = {{0, "0"},
+                          {99.6, "100"},
+                          {950, "950"},
+                          {999.5, "1,000"},
+                          {2.5, "3"},
+                          {-2.5, "-3"},
+                          {1234567, "1,234,567"},
+                          {100000, "100,000"},
+                          {-1234.4, "-1,234"},
+                          {std::nan(""), "0"},
+                          {std::numeric_limits<double>::infinity(), "0"}};
     for (const Case& c : cases) EXPECT_EQ(formatN0(c.value), c.shown) << c.value;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -40,8 +48,10 @@ TEST(FormatN0, UsesTheLocalesSeparatorAndGroups) {
         double value;
         const char* shown;
     };
-    const Case cases[] = {{'.', "\3", 1234567.5, "1.234.568"}, {' ', "\3", -98765, "-98 765"},
-                          {',', "\3\2", 12345678, "1,23,45,678"}, {',', "", 1234567, "1,234,567"}};
+    const Case cases[] = {{'.', "\3", 1234567.5, "1.234.568"},
+                          {' ', "\3", -98765, "-98 765"},
+                          {',', "\3\2", 12345678, "1,23,45,678"},
+                          {',', "", 1234567, "1,234,567"}};
     for (const Case& c : cases) {
         const std::locale before =
             std::locale::global(std::locale(std::locale::classic(), new Punctuation(c.sep, c.groups)));
@@ -50,4 +60,4 @@ TEST(FormatN0, UsesTheLocalesSeparatorAndGroups) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,9 @@ TEST(GlobalData, SettingsFirstRunAndStoredValues) {
         bool expectOn;
         int savedAfter;
     };
-    const Case cases[] = {{"first run writes 1", -1, true, 1}, {"1 is on", 1, true, 1}, {"2 is off", 2, false, 0},
+    const Case cases[] = {{"first run writes 1", -1, true, 1},
+                          {"1 is on", 1, true, 1},
+                          {"2 is off", 2, false, 0},
                           {"0 is off", 0, false, 0}};
     for (const Case& c : cases) {
         Fixture f;
@@ -77,8 +79,8 @@ TEST(GlobalData, HitRatioTruncatesAndShowsZeroWhenNothingSpawned) {
         float ratio;
     };
     // 29 of 100 and 53 of 100 show 29 and 52 in single precision (28 and 53 in double).
-    const Case cases[] = {{35, 40, 87, 87.5f},  {40, 40, 100, 100.0f}, {0, 0, 0, 0.0f},
-                          {1, 3, 33, 100.0f / 3.0f}, {29, 100, 29, 29.0f}, {53, 100, 52, 52.999996f}};
+    const Case cases[] = {{35, 40, 87, 87.5f},       {40, 40, 100, 100.0f}, {0, 0, 0, 0.0f},
+                          {1, 3, 33, 100.0f / 3.0f}, {29, 100, 29, 29.0f},  {53, 100, 52, 52.999996f}};
     for (const Case& c : cases) {
         Fixture f;
         f.data->hitEnemyNum = c.hit;
@@ -138,4 +140,4 @@ TEST(GlobalData, StoppedCoolDownKeepsItsFlag) {
     EXPECT_TRUE(f.data->flagAdCoolTime);
 }
 
-} // namespace
+}  // namespace

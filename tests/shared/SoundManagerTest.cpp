@@ -164,4 +164,4 @@ TEST(SoundManager, TheFirstLiveManagersServeUntilTheirSceneGoes) {
     EXPECT_EQ(BgmManager::instance, next.music);
 }
 
-} // namespace
+}  // namespace

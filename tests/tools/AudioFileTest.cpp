@@ -21,7 +21,7 @@ TEST(AudioFile, WavHoldsTheSamplesAsSixteenBitPcm) {
     const std::string path = ::testing::TempDir() + "/tone.wav";
     std::vector<float> s(1000);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::sin(0.05f * i);
-    s[10] = 2.0f;    // out of range: clamped, not wrapped
+    s[10] = 2.0f;  // out of range: clamped, not wrapped
     s[11] = -2.0f;
     ASSERT_TRUE(tools::writeWav(path, s, 1, 44100));
 

@@ -27,12 +27,12 @@ TEST(Sequencer, ValidateFindsMalformedSteps) {
     const Case cases[] = {
         {"C4 . . . E4 . G4 . A3+C4+E4 . . . - - x X", true},
         {"F#3 Bb2 C4! - - - - - - - - - - - - -", true},
-        {"H4 - - - - - - - - - - - - - - -", false},     // no such note
-        {"C - - - - - - - - - - - - - - -", false},      // no octave
-        {"C4+ - - - - - - - - - - - - - - -", false},    // dangling chord
-        {"C9 - - - - - - - - - - - - - - -", false},     // out of range
-        {"C4 - - -", false},                             // short bar
-        {"C4 - - - - - - - - - - - - - - - -", false},   // long bar
+        {"H4 - - - - - - - - - - - - - - -", false},  // no such note
+        {"C - - - - - - - - - - - - - - -", false},  // no octave
+        {"C4+ - - - - - - - - - - - - - - -", false},  // dangling chord
+        {"C9 - - - - - - - - - - - - - - -", false},  // out of range
+        {"C4 - - -", false},  // short bar
+        {"C4 - - - - - - - - - - - - - - - -", false},  // long bar
     };
     for (const Case& c : cases) {
         auto errors = tools::validate(oneTrack(tools::Voice::Lead, {c.pattern}, {0}));
@@ -80,7 +80,8 @@ TEST(Sequencer, ANoteRingingPastTheEndWrapsOntoTheStart) {
 }
 
 TEST(Sequencer, AHoldRunsAcrossTheBarLine) {
-    auto held = oneTrack(tools::Voice::Lead, {"- - - - - - - - - - - - - - - C4", ". . . . - - - - - - - - - - - -"}, {0, 1});
+    auto held =
+        oneTrack(tools::Voice::Lead, {"- - - - - - - - - - - - - - - C4", ". . . . - - - - - - - - - - - -"}, {0, 1});
     auto cut = oneTrack(tools::Voice::Lead, {"- - - - - - - - - - - - - - - C4", kEmptyBar}, {0, 1});
     auto a = tools::render(held), b = tools::render(cut);
     // Half a beat into bar 2 the held note still sounds; the cut one has died away.

@@ -10,11 +10,13 @@
 namespace {
 
 TEST(SvgTools, HitVariantWrapsTheDrawingInAFlashFilter) {
-    const std::string src = "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
-                            "<rect width=\"8\" height=\"8\" fill=\"#f00\"/></svg>";
+    const std::string src =
+        "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+        "<rect width=\"8\" height=\"8\" fill=\"#f00\"/></svg>";
     auto out = tools::hitVariant(src, {1, 1, 1, 0.5f});
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->find("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"), 0u);
+    EXPECT_EQ(out->find("<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"),
+              0u);
     auto g = out->find("<g filter=\"url(#hitflash)\"><rect");
     ASSERT_NE(g, std::string::npos);
     EXPECT_LT(out->find("<filter id=\"hitflash\""), g);
@@ -29,8 +31,8 @@ TEST(SvgTools, HitVariantRejectsWhatIsNotAnSvg) {
 
 TEST(SvgTools, PngSizeReadsTheHeaderAndRefusesOtherFiles) {
     const std::string dir = ::testing::TempDir();
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 1, 0x80, 0, 0, 0, 0x40};
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                 'I',  'H', 'D', 'R', 0,    0,    1,    0x80, 0, 0, 0, 0x40};
     std::ofstream(dir + "/size.png", std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
     EXPECT_EQ(tools::pngSize(dir + "/size.png"), (std::pair{384, 64}));
     std::ofstream(dir + "/text.png") << "not a picture, just some words";

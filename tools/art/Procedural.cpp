@@ -32,9 +32,10 @@ struct Canvas {
     int w, h;
     std::string defs, body;
     std::string str() const {
-        return fmt::format("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">"
-                           "<defs>{2}</defs>{3}</svg>\n",
-                           w, h, defs, body);
+        return fmt::format(
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} {1}\">"
+            "<defs>{2}</defs>{3}</svg>\n",
+            w, h, defs, body);
     }
 };
 
@@ -52,14 +53,16 @@ std::string softGradient(std::string_view id, std::string_view colour, float cen
     static constexpr float kProfile[][2] = {{0, 1}, {0.2f, 0.86f}, {0.4f, 0.55f}, {0.6f, 0.26f}, {0.8f, 0.08f}, {1, 0}};
     std::string stops;
     for (const auto& p : kProfile)
-        stops += fmt::format("<stop offset=\"{}\" stop-color=\"{}\" stop-opacity=\"{:.3f}\"/>", p[0], colour, p[1] * centreOpacity);
+        stops += fmt::format("<stop offset=\"{}\" stop-color=\"{}\" stop-opacity=\"{:.3f}\"/>", p[0], colour,
+                             p[1] * centreOpacity);
     return fmt::format("<radialGradient id=\"{}\">{}</radialGradient>", id, stops);
 }
 
 std::string ellipse(float x, float y, float rx, float ry, std::string_view fill, float opacity, float angle = 0) {
-    return fmt::format("<ellipse cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" ry=\"{:.1f}\" fill=\"url(#{})\" opacity=\"{:.2f}\"{}/>",
-                       x, y, rx, ry, fill, opacity,
-                       angle != 0 ? fmt::format(" transform=\"rotate({:.1f} {:.1f} {:.1f})\"", angle, x, y) : "");
+    return fmt::format(
+        "<ellipse cx=\"{:.1f}\" cy=\"{:.1f}\" rx=\"{:.1f}\" ry=\"{:.1f}\" fill=\"url(#{})\" opacity=\"{:.2f}\"{}/>", x,
+        y, rx, ry, fill, opacity,
+        angle != 0 ? fmt::format(" transform=\"rotate({:.1f} {:.1f} {:.1f})\"", angle, x, y) : "");
 }
 
 constexpr std::array<std::string_view, 3> kCloudIds = {"c0", "c1", "c2"};
@@ -68,10 +71,12 @@ constexpr std::array<std::string_view, 3> kCloudIds = {"c0", "c1", "c2"};
 std::string spaceBase(std::uint32_t seed) {
     Rng r(seed);
     Canvas c{2048, 640, "", ""};
-    c.defs = "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-             "<stop offset=\"0\" stop-color=\"#03061a\"/><stop offset=\"0.5\" stop-color=\"#081233\"/>"
-             "<stop offset=\"1\" stop-color=\"#040820\"/></linearGradient>" +
-             softGradient("c0", "#3b1d78", 0.55f) + softGradient("c1", "#0d4f78", 0.5f) + softGradient("c2", "#5a1658", 0.4f);
+    c.defs =
+        "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+        "<stop offset=\"0\" stop-color=\"#03061a\"/><stop offset=\"0.5\" stop-color=\"#081233\"/>"
+        "<stop offset=\"1\" stop-color=\"#040820\"/></linearGradient>" +
+        softGradient("c0", "#3b1d78", 0.55f) + softGradient("c1", "#0d4f78", 0.5f) +
+        softGradient("c2", "#5a1658", 0.4f);
     c.body = "<rect width=\"2048\" height=\"640\" fill=\"url(#sky)\"/>";
     for (int i = 0; i < 16; ++i) {
         float x = r.uniform(0, 2048), y = r.uniform(120, 520);
@@ -87,7 +92,8 @@ std::string spaceBase(std::uint32_t seed) {
 std::string spaceDust(std::uint32_t seed) {
     Rng r(seed);
     Canvas c{2048, 640, "", ""};
-    c.defs = softGradient("c0", "#6a4cff", 0.5f) + softGradient("c1", "#23b7e0", 0.45f) + softGradient("c2", "#e0369a", 0.35f);
+    c.defs = softGradient("c0", "#6a4cff", 0.5f) + softGradient("c1", "#23b7e0", 0.45f) +
+             softGradient("c2", "#e0369a", 0.35f);
     for (int band = 0; band < 5; ++band) {
         float bx = r.uniform(0, 2048), by = r.uniform(100, 540);
         auto id = r.pick(std::span<const std::string_view>(kCloudIds));
@@ -109,9 +115,10 @@ constexpr std::array<std::string_view, 5> kStarColours = {"#ffffff", "#cfe8ff", 
 std::string stars(std::uint32_t seed, int layer) {
     Rng r(seed);
     Canvas c{1024, 640, "", ""};
-    c.defs = "<radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"0.9\"/>"
-             "<stop offset=\"0.25\" stop-color=\"#bfe6ff\" stop-opacity=\"0.35\"/>"
-             "<stop offset=\"1\" stop-color=\"#7fc8ff\" stop-opacity=\"0\"/></radialGradient>";
+    c.defs =
+        "<radialGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ffffff\" stop-opacity=\"0.9\"/>"
+        "<stop offset=\"0.25\" stop-color=\"#bfe6ff\" stop-opacity=\"0.35\"/>"
+        "<stop offset=\"1\" stop-color=\"#7fc8ff\" stop-opacity=\"0\"/></radialGradient>";
     const int count = layer == 0 ? 420 : layer == 1 ? 130 : 34;
     for (int i = 0; i < count; ++i) {
         float x = r.uniform(0, 1024), y = r.uniform(4, 636);
@@ -119,14 +126,17 @@ std::string stars(std::uint32_t seed, int layer) {
         if (layer == 0) {
             float rad = r.uniform(0.6f, 1.3f), op = r.uniform(0.3f, 0.8f);
             wrapped(c, x, 2, [&](float px) {
-                c.body += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.2f}\" fill=\"{}\" opacity=\"{:.2f}\"/>", px, y, rad, col, op);
+                c.body +=
+                    fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.2f}\" fill=\"{}\" opacity=\"{:.2f}\"/>", px,
+                                y, rad, col, op);
             });
         } else if (layer == 1) {
             float rad = r.uniform(1.1f, 1.9f), op = r.uniform(0.55f, 0.95f);
             wrapped(c, x, 8, [&](float px) {
-                c.body += fmt::format("<circle cx=\"{0:.1f}\" cy=\"{1:.1f}\" r=\"{2:.1f}\" fill=\"url(#g)\" opacity=\"{4:.2f}\"/>"
-                                      "<circle cx=\"{0:.1f}\" cy=\"{1:.1f}\" r=\"{3:.2f}\" fill=\"{5}\" opacity=\"{4:.2f}\"/>",
-                                      px, y, rad * 4.0f, rad, op, col);
+                c.body += fmt::format(
+                    "<circle cx=\"{0:.1f}\" cy=\"{1:.1f}\" r=\"{2:.1f}\" fill=\"url(#g)\" opacity=\"{4:.2f}\"/>"
+                    "<circle cx=\"{0:.1f}\" cy=\"{1:.1f}\" r=\"{3:.2f}\" fill=\"{5}\" opacity=\"{4:.2f}\"/>",
+                    px, y, rad * 4.0f, rad, op, col);
             });
         } else {
             float rad = r.uniform(1.6f, 2.6f), len = r.uniform(9, 18);
@@ -192,8 +202,9 @@ std::string galaxy(std::uint32_t seed, Palette p, int arms, float tilt) {
             g += ellipse(x, y, rad * 1.5f, rad, i % 3 ? "c0" : "c1", r.uniform(0.4f, 0.8f) * (1.0f - 0.5f * t),
                          ang * 57.3f + 90);
             if (i % 2 == 0)
-                g += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\" fill=\"#ffffff\" opacity=\"{:.2f}\"/>",
-                                 x + r.uniform(-8, 8), y + r.uniform(-8, 8), r.uniform(0.8f, 1.8f), r.uniform(0.5f, 0.9f));
+                g += fmt::format(
+                    "<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{:.1f}\" fill=\"#ffffff\" opacity=\"{:.2f}\"/>",
+                    x + r.uniform(-8, 8), y + r.uniform(-8, 8), r.uniform(0.8f, 1.8f), r.uniform(0.5f, 0.9f));
         }
     }
     g += "<circle r=\"60\" fill=\"url(#core)\"/><circle r=\"22\" fill=\"url(#hot)\"/>";
@@ -213,12 +224,30 @@ const std::array<Entry, 11>& entries() {
         {"bg_stars0", [] { return stars(303, 0); }},
         {"bg_stars1", [] { return stars(404, 1); }},
         {"bg_stars2", [] { return stars(505, 2); }},
-        {"deco_nebula0", [] { return nebula(606, {"#c2379e", "#6a34d8", "#ff7ac8"}); }},
-        {"deco_nebula1", [] { return nebula(707, {"#1f8fc8", "#2a4fd0", "#7ef0ff"}); }},
-        {"deco_nebula2", [] { return nebula(808, {"#d8562a", "#a3206a", "#ffb36a"}); }},
-        {"deco_galaxy0", [] { return galaxy(909, {"#8fb8ff", "#5a48c8", "#ffd9a0"}, 2, 0.55f); }},
-        {"deco_galaxy1", [] { return galaxy(1010, {"#d69cff", "#7a3ab8", "#ffe6c0"}, 3, 0.8f); }},
-        {"deco_galaxy2", [] { return galaxy(1111, {"#7fe6ff", "#2f6fb8", "#fff2d0"}, 2, 0.35f); }},
+        {"deco_nebula0",
+         [] {
+             return nebula(606, {"#c2379e", "#6a34d8", "#ff7ac8"});
+         }},
+        {"deco_nebula1",
+         [] {
+             return nebula(707, {"#1f8fc8", "#2a4fd0", "#7ef0ff"});
+         }},
+        {"deco_nebula2",
+         [] {
+             return nebula(808, {"#d8562a", "#a3206a", "#ffb36a"});
+         }},
+        {"deco_galaxy0",
+         [] {
+             return galaxy(909, {"#8fb8ff", "#5a48c8", "#ffd9a0"}, 2, 0.55f);
+         }},
+        {"deco_galaxy1",
+         [] {
+             return galaxy(1010, {"#d69cff", "#7a3ab8", "#ffe6c0"}, 3, 0.8f);
+         }},
+        {"deco_galaxy2",
+         [] {
+             return galaxy(1111, {"#7fe6ff", "#2f6fb8", "#fff2d0"}, 2, 0.35f);
+         }},
     }};
     return all;
 }

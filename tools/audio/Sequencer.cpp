@@ -193,7 +193,8 @@ void renderNote(Voice v, Note n, float dur, std::uint32_t seed, Scratch out) {
         for (long i = 0; i < frames(0.3f); ++i) {
             float t = static_cast<float>(i) / kSampleRate;
             flt.process(noise.next(), 3500.0f, 0.3f);
-            float s = flt.band() * 1.2f * std::exp(-t * 16.0f) + 0.5f * std::sin(2 * kPi * step(ph1, 185.0f)) * std::exp(-t * 25.0f);
+            float s = flt.band() * 1.2f * std::exp(-t * 16.0f) +
+                      0.5f * std::sin(2 * kPi * step(ph1, 185.0f)) * std::exp(-t * 25.0f);
             out.add(i, s * vel * 3.0f);
         }
         break;
@@ -240,7 +241,7 @@ void echo(std::vector<float>& mix, const std::vector<float>& send, long loop, lo
             float dl = line[2 * w], dr = line[2 * w + 1];
             float in = 0.5f * (send[2 * i] + send[2 * i + 1]);
             damp.process(dr * feedback + in, 3500.0f, 0.0f);
-            line[2 * w] = damp.low();     // left is fed from the right: the echo bounces
+            line[2 * w] = damp.low();  // left is fed from the right: the echo bounces
             line[2 * w + 1] = dl * feedback;
             if (pass == 1) {
                 mix[2 * i] += dl;
@@ -305,9 +306,7 @@ int Song::bars() const {
     return n;
 }
 
-int Song::stepSamples() const {
-    return static_cast<int>(std::lround(kSampleRate * 60.0 / bpm / (stepsPerBar / 4.0)));
-}
+int Song::stepSamples() const { return static_cast<int>(std::lround(kSampleRate * 60.0 / bpm / (stepsPerBar / 4.0))); }
 
 long Song::loopSamples() const { return static_cast<long>(bars()) * stepsPerBar * stepSamples(); }
 
@@ -317,7 +316,8 @@ std::vector<PatternError> validate(const Song& song) {
         const Track& tr = song.tracks[ti];
         for (std::size_t pi = 0; pi < tr.patterns.size(); ++pi) {
             auto toks = tokens(tr.patterns[pi]);
-            std::string where = std::string(song.name) + " track " + std::to_string(ti) + " pattern " + std::to_string(pi);
+            std::string where =
+                std::string(song.name) + " track " + std::to_string(ti) + " pattern " + std::to_string(pi);
             if (static_cast<int>(toks.size()) != song.stepsPerBar)
                 errors.push_back({where, std::to_string(toks.size()) + " steps"});
             for (const std::string& t : toks)
@@ -325,7 +325,8 @@ std::vector<PatternError> validate(const Song& song) {
         }
         for (int p : tr.order)
             if (p >= static_cast<int>(tr.patterns.size()))
-                errors.push_back({std::string(song.name) + " track " + std::to_string(ti), "order " + std::to_string(p)});
+                errors.push_back(
+                    {std::string(song.name) + " track " + std::to_string(ti), "order " + std::to_string(p)});
     }
     return errors;
 }

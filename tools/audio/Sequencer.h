@@ -19,7 +19,7 @@ enum class Voice { Lead, Bass, Pad, Pluck, Bell, Kick, Snare, Hat, OpenHat, Tom,
 struct Track {
     Voice voice = Voice::Lead;
     float volume = 0.5f;
-    float pan = 0.0f;        ///< -1 left .. 1 right
+    float pan = 0.0f;  ///< -1 left .. 1 right
     float delaySend = 0.0f;  ///< share sent to the echo
     std::vector<std::string> patterns;
     std::vector<int> order;  ///< pattern per bar; -1 is a silent bar
@@ -29,9 +29,9 @@ struct Song {
     std::string_view name;
     float bpm = 120.0f;
     int stepsPerBar = 16;
-    float delaySteps = 3.0f;     ///< echo time in steps
+    float delaySteps = 3.0f;  ///< echo time in steps
     float delayFeedback = 0.35f;
-    float reverb = 0.0f;         ///< level of the room the sends also feed
+    float reverb = 0.0f;  ///< level of the room the sends also feed
     std::vector<Track> tracks;
 
     /// Bars in the song: the longest track order.

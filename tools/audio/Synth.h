@@ -15,15 +15,15 @@ namespace tools {
 /// One voice of an effect. Times in seconds, frequencies in Hz, levels 0..1.
 struct SoundLayer {
     Wave wave = Wave::Sine;
-    float freqStart = 440.0f;   ///< pitch at the layer's start
-    float freqEnd = 440.0f;     ///< pitch at the end of `glide` (exponential glide)
-    float glide = 0.0f;         ///< glide time; 0 keeps freqStart
-    float start = 0.0f;         ///< when the layer begins, from the start of the effect
+    float freqStart = 440.0f;  ///< pitch at the layer's start
+    float freqEnd = 440.0f;  ///< pitch at the end of `glide` (exponential glide)
+    float glide = 0.0f;  ///< glide time; 0 keeps freqStart
+    float start = 0.0f;  ///< when the layer begins, from the start of the effect
     float attack = 0.005f;
-    float hold = 0.0f;          ///< time at full level after the attack
-    float decay = 0.2f;         ///< fall from full level to silence after the hold
+    float hold = 0.0f;  ///< time at full level after the attack
+    float decay = 0.2f;  ///< fall from full level to silence after the hold
     float level = 1.0f;
-    float duty = 0.5f;          ///< square wave only
+    float duty = 0.5f;  ///< square wave only
     float vibratoHz = 0.0f;
     float vibratoSemis = 0.0f;
     /// Pitch steps in semitones, one every `arpStep` seconds; the last one holds unless
@@ -33,10 +33,10 @@ struct SoundLayer {
     float arpStep = 0.0f;
     bool arpCycle = false;
     float cutoffStart = 20000.0f;  ///< low-pass cutoff at the start
-    float cutoffEnd = 20000.0f;    ///< low-pass cutoff at the end of the layer
+    float cutoffEnd = 20000.0f;  ///< low-pass cutoff at the end of the layer
     float resonance = 0.0f;
-    float highpass = 0.0f;         ///< high-pass cutoff; 0 for none
-    float drive = 0.0f;            ///< soft saturation amount; 0 is clean
+    float highpass = 0.0f;  ///< high-pass cutoff; 0 for none
+    float drive = 0.0f;  ///< soft saturation amount; 0 is clean
 };
 
 /// A named effect. A looping effect is cross-faded into itself so its end flows into its
@@ -45,7 +45,7 @@ struct SoundSpec {
     std::string_view name;
     float length = 0.5f;  ///< seconds; one loop period for a looping effect
     bool loop = false;
-    float gain = 0.8f;    ///< peak level after normalising
+    float gain = 0.8f;  ///< peak level after normalising
     std::array<SoundLayer, 4> layers{};
     int layerCount = 0;
     std::uint32_t seed = 1;

@@ -289,4 +289,4 @@ TEST_F(AdsTest, TheCardSuspendsTheGameAndRewardsOnlyAWatchToTheEnd) {
     EXPECT_FALSE(rec_.anyOnTestThread());
 }
 
-} // namespace
+}  // namespace

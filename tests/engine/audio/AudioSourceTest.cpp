@@ -264,4 +264,4 @@ TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
     EXPECT_EQ(audio.busyChannels(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -65,7 +65,7 @@ void expectNear(Vec3 actual, Vec2 expected, float tolerance = 1e-4f) {
 
 using Names = std::vector<std::string>;
 
-} // namespace
+}  // namespace
 
 // --- trigger entries --------------------------------------------------------------------
 
@@ -98,7 +98,7 @@ TEST(PhysicsContacts, PairsNeedARigidBodyAndReachBothSidesOnce) {
 
 TEST(PhysicsContacts, EveryEnabledBehaviourOfTheObjectHearsTheEntry) {
     World w(quiet());
-    GameObject *a = nullptr;
+    GameObject* a = nullptr;
     Hits *second = nullptr, *disabled = nullptr;
     w.build([&] {
         a = &make(w, {"a", {0, 0}});

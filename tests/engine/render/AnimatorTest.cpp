@@ -112,7 +112,7 @@ TEST_F(AnimatorTest, InactiveAnimatorHoldsItsClip) {
     EXPECT_NEAR(renderer->color.a, 0.25f, 1e-4f);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -142,4 +142,4 @@ TEST(Animator, AlphaWithNothingToFadeIsLoggedOnce) {
     EXPECT_TRUE(log.contains("nothing to fade"));
 }
 
-} // namespace
+}  // namespace

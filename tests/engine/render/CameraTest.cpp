@@ -11,10 +11,10 @@ constexpr float kEps = 1e-4f;
 
 struct ScreenCase {
     const char* name;
-    Vec2 screen;      // window size in logical pixels
+    Vec2 screen;  // window size in logical pixels
     Vec3 camera;
-    Vec3 screenPoint; // pixels, and the depth passed in z
-    Vec3 world;       // expected result
+    Vec3 screenPoint;  // pixels, and the depth passed in z
+    Vec3 world;  // expected result
 };
 
 class ScreenToWorld : public ::testing::TestWithParam<ScreenCase> {};
@@ -111,9 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"Rotated45", {0, 0, 0}, 45, {1, 1, 1}, {0.5f, 0.5f}, false, {}, {{-kDiag, -kDiag}, {kDiag, kDiag}}},
         BoundsCase{"PivotLeftEnd", {1, 0, 0}, 0, {1, 1, 1}, {0, 0.5f}, false, {}, {{1, -0.25f}, {2, 0.25f}}},
         BoundsCase{"PivotLeftEndFlipped", {1, 0, 0}, 0, {1, 1, 1}, {0, 0.5f}, true, {}, {{0, -0.25f}, {1, 0.25f}}},
-        BoundsCase{"PivotLeftEndRotated180", {1, 0, 0}, 180, {1, 1, 1}, {0, 0.5f}, false, {}, {{0, -0.25f}, {1, 0.25f}}},
+        BoundsCase{
+            "PivotLeftEndRotated180", {1, 0, 0}, 180, {1, 1, 1}, {0, 0.5f}, false, {}, {{0, -0.25f}, {1, 0.25f}}},
         BoundsCase{"PivotBottomLeft", {0, 0, 0}, 0, {2, 2, 1}, {0, 0}, false, {}, {{0, 0}, {2, 1}}},
-        BoundsCase{"DrawSizeBeam", {0, 0, 0}, 0, {1, 2, 1}, {0, 0.5f}, false, Vec2{10, 0.25f}, {{0, -0.25f}, {10, 0.25f}}}),
+        BoundsCase{
+            "DrawSizeBeam", {0, 0, 0}, 0, {1, 2, 1}, {0, 0.5f}, false, Vec2{10, 0.25f}, {{0, -0.25f}, {10, 0.25f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bounds, FollowTheParentChain) {
@@ -141,4 +143,4 @@ TEST(Bounds, WithoutASpriteAreEmptyAtThePosition) {
     EXPECT_EQ(r.bounds().min, (Vec2{3, 4}));
 }
 
-} // namespace
+}  // namespace

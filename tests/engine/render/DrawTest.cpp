@@ -90,7 +90,7 @@ TEST_F(Draw, TiledRepeatsAcrossTheDrawSize) {
     EXPECT_TRUE(near(at(-4.5f, 0), kRed));
     EXPECT_TRUE(near(at(-3.5f, 0), kGreen));
     EXPECT_TRUE(near(at(-2.5f, 0), kRed));
-    EXPECT_TRUE(near(at(-0.5f, 0), kRed));   // the last half tile shows its left half
+    EXPECT_TRUE(near(at(-0.5f, 0), kRed));  // the last half tile shows its left half
     EXPECT_TRUE(near(at(0.5f, 0), {0, 0, 0, 255}));
     r.tiled = false;  // stretched instead: one red half over 2.5 units
     EXPECT_TRUE(near(at(-3.5f, 0), kRed));
@@ -104,4 +104,4 @@ TEST_F(Draw, ViewFollowsTheCamera) {
     EXPECT_TRUE(near(at(0, 0), kRed));
 }
 
-} // namespace
+}  // namespace

@@ -117,9 +117,9 @@ private:
 inline ::testing::AssertionResult near(SDL_Color got, SDL_Color want, int tolerance = 3) {
     auto off = [&](Uint8 a, Uint8 b) { return std::abs(int(a) - int(b)) > tolerance; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b))
-        return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
-                                             << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << ") want (" << int(want.r) << ","
+               << int(want.g) << "," << int(want.b) << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -139,4 +139,4 @@ inline engine::SpriteRenderer& makeSprite(engine::World& w, const char* sprite, 
     return r;
 }
 
-} // namespace rendertest
+}  // namespace rendertest

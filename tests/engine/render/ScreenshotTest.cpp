@@ -53,7 +53,7 @@ RunOptions shotOptions(const TempAssets& assets, bool headless) {
     o.scene = "RenderShotTest";
     o.assetRoot = assets.root().string();
     o.prefsPath = (assets.root() / "prefs.txt").string();
-    o.width = 320;   // 20 pixels per unit; the origin at (160, 90)
+    o.width = 320;  // 20 pixels per unit; the origin at (160, 90)
     o.height = 180;
     o.screenshotFile = (assets.root() / "shot.png").string();
     return o;
@@ -63,8 +63,8 @@ void expectShotScene(const Shot& shot, float redX) {
     ASSERT_NE(shot.surface, nullptr) << SDL_GetError();
     EXPECT_EQ(shot.surface->w, 320);
     EXPECT_EQ(shot.surface->h, 180);
-    EXPECT_TRUE(near(shot.at(160, 90), {0, 0, 255, 255}));        // background
-    EXPECT_TRUE(near(shot.at(240, 90), {0, 128, 127, 255}));      // half-green glass over blue
+    EXPECT_TRUE(near(shot.at(160, 90), {0, 0, 255, 255}));  // background
+    EXPECT_TRUE(near(shot.at(240, 90), {0, 128, 127, 255}));  // half-green glass over blue
     const int redPx = static_cast<int>(160 + redX * 20);
     EXPECT_TRUE(near(shot.at(redPx, 90), {255, 0, 0, 255}));
     EXPECT_TRUE(near(shot.at(redPx - 30, 90), {0, 0, 255, 255}));  // 1.5 units left of it: gone
@@ -118,8 +118,8 @@ TEST_F(ScreenshotRun, AScreenshotNotWrittenFailsTheRun) {
 }
 
 TEST(WindowRun, WithoutAVideoDeviceSaysSoAndFails) {
-    const std::string cmd = std::string("SDL_VIDEODRIVER=no-such-driver ") + STARLANCE_BINARY +
-                            " --seed 1 --prefs " + (fs::temp_directory_path() / "starlance-novideo-prefs.txt").string() + " --frames 1 2>&1";
+    const std::string cmd = std::string("SDL_VIDEODRIVER=no-such-driver ") + STARLANCE_BINARY + " --seed 1 --prefs " +
+                            (fs::temp_directory_path() / "starlance-novideo-prefs.txt").string() + " --frames 1 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -132,7 +132,7 @@ TEST(WindowRun, WithoutAVideoDeviceSaysSoAndFails) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -155,4 +155,4 @@ TEST(RenderCheckScene, HeadlessRunWritesTheScreenshotAndSeesTheFlyerLeave) {
     EXPECT_NE(all.find("RenderCheck: flyer left the view"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -149,4 +149,4 @@ TEST_F(SdlEventsTest, LifecycleAndResize) {
     EXPECT_EQ(events.handle(e, input), SdlEvents::Effect::Quit);
 }
 
-} // namespace
+}  // namespace

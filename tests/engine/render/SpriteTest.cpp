@@ -36,7 +36,7 @@ struct BadSpriteCase {
     const char* fileContent;  // written as sprites/<sprite>.png when not null
     const char* index;
     const char* logPart;
-    Vec2 size;                // world size of the placeholder
+    Vec2 size;  // world size of the placeholder
 };
 
 class BadSprites : public ::testing::TestWithParam<BadSpriteCase> {};
@@ -61,14 +61,14 @@ TEST_P(BadSprites, GiveOneLogLineAndAPlaceholder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadSprites,
-    ::testing::Values(
-        BadSpriteCase{"Missing", "ghost", nullptr, "", "is missing", {1, 1}},
-        // A listed sprite keeps its size so the game's bounds do not change.
-        BadSpriteCase{"MissingButListed", "ghost", nullptr, "ghost 256 128 128\n", "is missing", {2, 1}},
-        BadSpriteCase{"NotAPng", "junk", "GIF89a this is not a png at all", "", "not a readable PNG", {1, 1}},
-        BadSpriteCase{"Truncated", "short", "\x89PNG", "", "not a readable PNG", {1, 1}},
-        BadSpriteCase{"PathInName", "../../etc/passwd", nullptr, "", "not valid", {1, 1}},
-        BadSpriteCase{"EmptyIndexLineIgnored", "ghost", nullptr, "\n\n", "is missing", {1, 1}}),
+    ::testing::Values(BadSpriteCase{"Missing", "ghost", nullptr, "", "is missing", {1, 1}},
+                      // A listed sprite keeps its size so the game's bounds do not change.
+                      BadSpriteCase{"MissingButListed", "ghost", nullptr, "ghost 256 128 128\n", "is missing", {2, 1}},
+                      BadSpriteCase{
+                          "NotAPng", "junk", "GIF89a this is not a png at all", "", "not a readable PNG", {1, 1}},
+                      BadSpriteCase{"Truncated", "short", "\x89PNG", "", "not a readable PNG", {1, 1}},
+                      BadSpriteCase{"PathInName", "../../etc/passwd", nullptr, "", "not valid", {1, 1}},
+                      BadSpriteCase{"EmptyIndexLineIgnored", "ghost", nullptr, "\n\n", "is missing", {1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sprites, MalformedIndexLinesAreLoggedAndSkipped) {
@@ -118,4 +118,4 @@ TEST(Sprites, ABrokenPngBodyIsDrawnAsThePlaceholder) {
     EXPECT_TRUE(log.contains("could not be decoded"));
 }
 
-} // namespace
+}  // namespace

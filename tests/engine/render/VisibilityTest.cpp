@@ -35,10 +35,10 @@ struct BlockWorld : BlockAssets {
 
 struct VisibilityCase {
     const char* name;
-    Vec3 first;           // where the renderer is during frame 1
-    Vec3 then;            // where it is during frames 2 and 3
+    Vec3 first;  // where the renderer is during frame 1
+    Vec3 then;  // where it is during frames 2 and 3
     enum Between { Nothing, Deactivate, PoolReuse, DisableRenderer, NoSprite, MoveCamera } between;
-    int calls;            // onLeaveView calls after frame 3
+    int calls;  // onLeaveView calls after frame 3
     bool visibleAtEnd;
 };
 
@@ -144,4 +144,4 @@ TEST(Visibility, MainCameraIsTheFirstMadeThatIsActive) {
     EXPECT_EQ(Camera::main(w), &a);
 }
 
-} // namespace
+}  // namespace

@@ -63,4 +63,4 @@ TEST_F(WindowPlatformTest, ClosingTheWindowEndsTheRun) {
     EXPECT_FALSE(platform->pumpEvents(world));
 }
 
-} // namespace
+}  // namespace

@@ -29,9 +29,9 @@ TEST(UiHitTest, TheTopmostElementUnderTheFingerWins) {
         const char* control;
     } cases[] = {
         {{600, 360}, "Front"},  // the overlap: the later sibling is drawn on top
-        {{500, 360}, "Back"},   {{780, 360}, "Front"},
+        {{500, 360}, "Back"},  {{780, 360}, "Front"},
         {{489, 360}, nullptr},  // just left of Back (x 490..690, y 310..410)
-        {{490, 310}, "Back"},   // the top-left edge belongs to the rectangle
+        {{490, 310}, "Back"},  // the top-left edge belongs to the rectangle
         {{500, 410}, nullptr},  // the bottom edge does not
         {{100, 100}, nullptr},
     };
@@ -263,4 +263,4 @@ TEST(UiText, EveryChangeIsTracedOnce) {
                      }));
 }
 
-} // namespace
+}  // namespace

@@ -158,4 +158,4 @@ TEST(UiDraw, TextsOutliveTheRendererTheyWereDrawnWith) {
     d.frame();
 }
 
-} // namespace
+}  // namespace

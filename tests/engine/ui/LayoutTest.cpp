@@ -12,9 +12,10 @@ TEST(CanvasScale, FollowsTheScreenByTheChosenMatch) {
         float match;
         float scale;
     } cases[] = {
-        {{1280, 720}, 1, 1},          {{2560, 1440}, 1, 2},      {{2400, 1080}, 1, 1.5f},
-        {{1024, 768}, 1, 768 / 720.f}, {{640, 720}, 0, 0.5f},     {{2560, 720}, 0.5f, 1.41421356f},
-        {{0, 0}, 1, 1},               {{1280, 720}, std::nanf(""), 1},
+        {{1280, 720}, 1, 1},     {{2560, 1440}, 1, 2},
+        {{2400, 1080}, 1, 1.5f}, {{1024, 768}, 1, 768 / 720.f},
+        {{640, 720}, 0, 0.5f},   {{2560, 720}, 0.5f, 1.41421356f},
+        {{0, 0}, 1, 1},          {{1280, 720}, std::nanf(""), 1},
     };
     World w(quiet());
     Canvas& c = w.createObject("Canvas").addComponent<Canvas>();
@@ -30,12 +31,14 @@ TEST(UiLayout, AnchorsHoldCornersAndCentreAtEveryAspect) {
     // A 100×50 element at each corner and the centre, 20 reference pixels from the edges.
     struct Case {
         Vec2 anchor, pos;
-    } corners[] = {{{0, 1}, {20, -20}}, {{1, 1}, {-20, -20}}, {{0, 0}, {20, 20}}, {{1, 0}, {-20, 20}}, {{0.5f, 0.5f}, {0, 0}}};
+    } corners[] = {
+        {{0, 1}, {20, -20}}, {{1, 1}, {-20, -20}}, {{0, 0}, {20, 20}}, {{1, 0}, {-20, 20}}, {{0.5f, 0.5f}, {0, 0}}};
     for (Vec2 screen : {Vec2{1280, 720}, Vec2{2400, 1080}, Vec2{960, 720}}) {
         UiWorld u;
         u.world.input().setScreenSize(screen);
         std::vector<UiRect*> rects;
-        for (const Case& k : corners) rects.push_back(u.element("E", k.anchor, k.pos, {100, 50}).getComponent<UiRect>());
+        for (const Case& k : corners)
+            rects.push_back(u.element("E", k.anchor, k.pos, {100, 50}).getComponent<UiRect>());
         u.ui->layout();
         const float s = screen.y / 720;
         const float m = 20 * s, w = 100 * s, h = 50 * s;
@@ -114,4 +117,4 @@ TEST(ImageFill, ClampsToTheUnitRange) {
     }
 }
 
-} // namespace
+}  // namespace

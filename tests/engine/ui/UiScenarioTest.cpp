@@ -21,11 +21,11 @@ TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
     std::ofstream(dir / "input.txt") << "0.1 press MenuActive\n"
                                         "0.2 press BoomTriggerButton\n"  // under the open menu
                                         "0.3 press DoBGMOff\n"
-                                        "0.35 press DoBGMOff\n"          // already on: nothing
+                                        "0.35 press DoBGMOff\n"  // already on: nothing
                                         "0.4 press GameContinue\n"
-                                        "0.5 touch-down 1200 640\n"      // the bomb button
+                                        "0.5 touch-down 1200 640\n"  // the bomb button
                                         "0.6 touch-up\n"
-                                        "0.7 touch-down 640 600\n"       // empty screen
+                                        "0.7 touch-down 640 600\n"  // empty screen
                                         "0.8 touch-up\n"
                                         "0.9 press NoSuchOp\n";
     const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --scene UiCheck --seed 3 --seconds 1.5" +
@@ -39,18 +39,20 @@ TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
         if (line.find("\"ev\":\"click\"") != std::string::npos || line.find("\"msg\":\"U") != std::string::npos)
             seen.push_back(line.substr(line.find("\"ev\"")));
     fs::remove_all(dir);
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        R"("ev":"click","obj":"PauseButton","op":"MenuActive"})",
-                        R"("ev":"log","msg":"UI: control \"BoomButton\" for \"BoomTriggerButton\" is covered by \"menuSet\""})",
-                        R"("ev":"click","obj":"ToggleBGMOff","op":"DoBGMOff"})",
-                        R"("ev":"log","msg":"UiCheck: DoBGMOff"})",
-                        R"("ev":"click","obj":"ToggleBGMOff","op":"DoBGMOff"})",
-                        R"("ev":"click","obj":"ContinueButton","op":"GameContinue"})",
-                        R"("ev":"log","msg":"UiCheck: GameContinue"})",
-                        R"("ev":"click","obj":"BoomButton","op":"BoomTriggerButton"})",
-                        R"("ev":"log","msg":"UiCheck: BoomTriggerButton"})",
-                        R"("ev":"log","msg":"UI: no active control is bound to \"NoSuchOp\""})",
-                    }));
+    EXPECT_EQ(
+        seen,
+        (std::vector<std::string>{
+            R"("ev":"click","obj":"PauseButton","op":"MenuActive"})",
+            R"("ev":"log","msg":"UI: control \"BoomButton\" for \"BoomTriggerButton\" is covered by \"menuSet\""})",
+            R"("ev":"click","obj":"ToggleBGMOff","op":"DoBGMOff"})",
+            R"("ev":"log","msg":"UiCheck: DoBGMOff"})",
+            R"("ev":"click","obj":"ToggleBGMOff","op":"DoBGMOff"})",
+            R"("ev":"click","obj":"ContinueButton","op":"GameContinue"})",
+            R"("ev":"log","msg":"UiCheck: GameContinue"})",
+            R"("ev":"click","obj":"BoomButton","op":"BoomTriggerButton"})",
+            R"("ev":"log","msg":"UiCheck: BoomTriggerButton"})",
+            R"("ev":"log","msg":"UI: no active control is bound to \"NoSuchOp\""})",
+        }));
 }
 
 TEST(UiScenario, APressInASceneWithoutControlsIsReported) {
@@ -69,4 +71,4 @@ TEST(UiScenario, APressInASceneWithoutControlsIsReported) {
     EXPECT_EQ(reported, 1);
 }
 
-} // namespace
+}  // namespace

@@ -65,4 +65,4 @@ public:
     std::vector<std::string> clicks;
 };
 
-} // namespace uitest
+}  // namespace uitest
