@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scenes/SceneKit.h"
 
 namespace {
 
@@ -140,20 +141,14 @@ std::vector<std::string> readIndex(World& w) {
 }
 
 void build(World& w) {
-    GameObject& cam = w.createObject("Main Camera");
-    cam.transform().setPosition({0, 0, -10});
-    cam.setTag("MainCamera");
-    cam.addComponent<Camera>().background = {0.03f, 0.05f, 0.13f, 1};
+    scenes::kit::mainCamera(w, {0.03f, 0.05f, 0.13f, 1});
 
     GameObject& canvas = w.createObject("Canvas");
     canvas.addComponent<Canvas>();
     ArtSheetPager& pager = canvas.addComponent<ArtSheetPager>();
     pager.names = readIndex(w);
 
-    GameObject& titleObj = w.createObject("Title", &canvas);
-    titleObj.addComponent<UiRect>().place({0.5f, 1}, {0, -8}, {1240, 40});
-    pager.title = &titleObj.addComponent<Text>();
-    pager.title->fontSize = 22;
+    pager.title = &scenes::kit::label(w, "Title", canvas, {0.5f, 1}, {0, -8}, {1240, 40}, "", 22);
 
     for (int i = 0; i < kPerPage; ++i) {
         Cell c;
@@ -161,11 +156,8 @@ void build(World& w) {
         const Vec2 at = cellCentre(i);
         o.transform().setPosition({at.x, at.y + 0.1f, 0});
         c.sprite = &o.addComponent<SpriteRenderer>();
-        GameObject& l = w.createObject("Label", &canvas);
-        c.labelRect = &l.addComponent<UiRect>();
-        c.labelRect->place({0.5f, 0.5f}, {0, 0}, {170, 24});
-        c.label = &l.addComponent<Text>();
-        c.label->fontSize = 14;
+        c.label = &scenes::kit::label(w, "Label", canvas, {0.5f, 0.5f}, {0, 0}, {170, 24}, "", 14);
+        c.labelRect = c.label->gameObject().getComponent<UiRect>();
         c.label->color = {0.75f, 0.9f, 1, 1};
         pager.cells.push_back(c);
     }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <fmt/format.h>
@@ -23,10 +24,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/SceneKit.h"
 
 namespace {
 
 using namespace engine;
+namespace kit = scenes::kit;
 
 /// Turns its object steadily and bobs it up and down.
 class DemoDrift : public Behaviour {
@@ -158,49 +161,23 @@ private:
     int rewards_ = 0;
 };
 
-GameObject& sprite(World& w, const char* name, const char* image, Vec3 at, int order = 0) {
-    GameObject& o = w.createObject(name);
-    o.transform().setPosition(at);
-    auto& r = o.addComponent<SpriteRenderer>();
-    r.setSprite(image);
-    r.sortingOrder = order;
-    return o;
-}
-
-GameObject& element(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, Vec2 size) {
-    GameObject& o = w.createObject(name, &parent);
-    o.addComponent<UiRect>().place(at, pos, size);
-    return o;
-}
-
-Text& label(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, Vec2 size, const char* s, int fontSize) {
-    Text& t = element(w, name, parent, at, pos, size).addComponent<Text>();
-    t.fontSize = fontSize;
-    t.setText(s);
-    return t;
-}
-
-Button& button(World& w, const char* name, GameObject& parent, Vec2 pos, const char* op, const char* caption) {
-    GameObject& o = element(w, name, parent, {1, 0.5f}, pos, {260, 80});
-    o.addComponent<Image>().setSprite("button");
-    Button& b = o.addComponent<Button>();
-    b.operation = op;
-    label(w, "Label", o, {0.5f, 0.5f}, {0, 0}, {260, 80}, caption, 30);
+/// One of the panel's buttons on the right edge, with its caption.
+Button& demoButton(World& w, GameObject& canvas, const char* name, Vec2 pos, const char* op, const char* caption,
+                   std::function<void()> action) {
+    Button& b = kit::button(w, name, canvas, {1, 0.5f}, pos, {260, 80}, "button", op, std::move(action));
+    kit::caption(w, b, caption, 30);
     return b;
 }
 
 void build(World& w) {
-    GameObject& camera = w.createObject("Main Camera");
-    camera.transform().setPosition({0, 0, -10});
-    camera.addComponent<Camera>().background = {0.02f, 0.02f, 0.06f, 1};
+    kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
 
-    GameObject& back = sprite(w, "Background", "bg_space0", {0, 0, 0}, -10);
-    back.getComponent<SpriteRenderer>()->drawSize = Vec2{16.5f, 9.5f};
-    sprite(w, "Enemy", "enemy0", {3.0f, 2.2f, 0}).addComponent<DemoDrift>().bob = 0.4f;
-    sprite(w, "Enemy", "enemy3", {3.5f, -1.8f, 0}).addComponent<DemoDrift>().bob = 0.3f;
-    sprite(w, "Asteroid", "asteroid0", {1.5f, 0.5f, 0}).addComponent<DemoDrift>().spin = 40.0f;
-    sprite(w, "Coin", "coin", {0.0f, -2.0f, 0}).addComponent<DemoDrift>().bob = 0.2f;
-    sprite(w, "Player", "player", {-5.0f, 0.0f, 0}, 5).addComponent<DemoDrag>();
+    kit::sprite(w, "Background", "bg_space0", -10).drawSize = Vec2{16.5f, 9.5f};
+    kit::sprite(w, "Enemy", "enemy0", 0, {3.0f, 2.2f, 0}).gameObject().addComponent<DemoDrift>().bob = 0.4f;
+    kit::sprite(w, "Enemy", "enemy3", 0, {3.5f, -1.8f, 0}).gameObject().addComponent<DemoDrift>().bob = 0.3f;
+    kit::sprite(w, "Asteroid", "asteroid0", 0, {1.5f, 0.5f, 0}).gameObject().addComponent<DemoDrift>().spin = 40.0f;
+    kit::sprite(w, "Coin", "coin", 0, {0.0f, -2.0f, 0}).gameObject().addComponent<DemoDrift>().bob = 0.2f;
+    kit::sprite(w, "Player", "player", 5, {-5.0f, 0.0f, 0}).gameObject().addComponent<DemoDrag>();
 
     GameObject& canvas = w.createObject("Canvas");
     canvas.addComponent<Canvas>();
@@ -208,26 +185,20 @@ void build(World& w) {
     panel.effects = &w.createObject("SoundManager").addComponent<AudioSource>();
     panel.music = &w.createObject("BgmManager").addComponent<AudioSource>();
 
-    label(w, "Title", canvas, {0.5f, 1}, {0, -20}, {1000, 70}, "Starlance platform demo", 48);
-    label(w, "Hint", canvas, {0.5f, 1}, {0, -90}, {1000, 40}, "Drag the ship. Try the controls on the right.", 26)
+    kit::label(w, "Title", canvas, {0.5f, 1}, {0, -20}, {1000, 70}, "Starlance platform demo", 48);
+    kit::label(w, "Hint", canvas, {0.5f, 1}, {0, -90}, {1000, 40}, "Drag the ship. Try the controls on the right.", 26)
         .bold = false;
-    Text& status = label(w, "Status", canvas, {0.5f, 0}, {0, 30}, {1000, 50}, "Ready", 32);
+    Text& status = kit::label(w, "Status", canvas, {0.5f, 0}, {0, 30}, {1000, 50}, "Ready", 32);
     status.color = {1, 0.85f, 0.3f, 1};
     panel.status = &status;
 
-    button(w, "SoundButton", canvas, {-30, 110}, "PlaySound", "Play sound").onClick = [&panel] { panel.PlaySound(); };
-    button(w, "AdButton", canvas, {-30, 10}, "WatchAd", "Watch ad").onClick = [&panel] { panel.WatchAd(); };
+    demoButton(w, canvas, "SoundButton", {-30, 110}, "PlaySound", "Play sound", [&panel] { panel.PlaySound(); });
+    demoButton(w, canvas, "AdButton", {-30, 10}, "WatchAd", "Watch ad", [&panel] { panel.WatchAd(); });
 
-    label(w, "MusicLabel", canvas, {1, 0.5f}, {-200, -90}, {120, 80}, "Music", 30).align = Text::Align::Right;
-    GameObject& t = element(w, "MusicToggle", canvas, {1, 0.5f}, {-30, -90}, {160, 80});
-    t.addComponent<Image>().setSprite("toggle_off");
-    Image& mark = element(w, "Checkmark", t, {0.5f, 0.5f}, {0, 0}, {160, 80}).addComponent<Image>();
-    mark.setSprite("toggle_on");
-    Toggle& toggle = t.addComponent<Toggle>();
-    toggle.operation = "ToggleMusic";
-    toggle.graphic = &mark;
-    toggle.setIsOn(false);
-    toggle.onValueChanged = [&panel](bool on) { panel.ToggleMusic(on); };
+    kit::label(w, "MusicLabel", canvas, {1, 0.5f}, {-200, -90}, {120, 80}, "Music", 30, Text::Align::Right);
+    kit::toggle(w, "MusicToggle", canvas, {1, 0.5f}, {-30, -90}, {160, 80}, "ToggleMusic", [&panel](bool on) {
+        panel.ToggleMusic(on);
+    }).setIsOn(false);
 }
 
 const SceneRegistry::Add kPlatformDemo("PlatformDemo", &build, 92);

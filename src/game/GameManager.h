@@ -1,6 +1,9 @@
 #pragma once
 /// The controller of a game in "GameScene": progress, stage start, the frame loop with its
-/// spawn timer, enemy spawning, power-up timers and the head-up icons.
+/// spawn timer, enemy spawning, power-up timers and the head-up icons. One class; each
+/// subsystem's operations live in a file of their own: GameManagerStage.cpp (life cycle,
+/// frame loop, stage start, progress), GameManagerSpawn.cpp (schedule and waves),
+/// GameManagerPowerUps.cpp (power-up timers and icons).
 
 #include <cstdint>
 #include <string>
@@ -21,87 +24,95 @@ class PlayerScript;
 
 class GameManager : public engine::Behaviour {
 public:
-    /// The live controller (set on creation).
-    static GameManager* instance;
+    /// The stage's phases as `bossStat` stores them (the stored integers are part of the
+    /// contract with the ship, the bosses and the shots, which set and read them).
+    enum BossPhase : std::int32_t {
+        kNoBoss = 0,  ///< waves only, no boss yet
+        kBossFight = 1,  ///< a boss or the station is on screen
+        kBossDestroyed = 2,  ///< the boss is down; the stage end is under way
+        kStageCleared = 3,  ///< the stage is cleared; the result panel follows
+    };
+
+    static GameManager* instance;  ///< the live controller (set on creation)
 
     // References set in the scene.
-    engine::Text* scoreText = nullptr;
-    engine::Text* stageText = nullptr;
-    ObjectManager* objectManager = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::GameObject* enemyStation = nullptr;
-    engine::GameObject* enemyCenter = nullptr;
-    engine::GameObject* randomBG = nullptr;
-    std::vector<engine::Image*> lifeImage;
-    std::vector<engine::Image*> boomImage;
-    engine::GameObject* boomButtonSet = nullptr;
-    std::vector<engine::Transform*> spawnPoints;
-    engine::Animator* stageAnim = nullptr;
-    engine::Animator* fadeAnim = nullptr;
-    engine::GameObject* laserBlue = nullptr;
-    engine::GameObject* laserRed = nullptr;
-    engine::GameObject* shield = nullptr;
-    engine::GameObject* bombEffect = nullptr;
-    engine::GameObject* menuSet = nullptr;
-    engine::GameObject* MainMenuSet = nullptr;
-    engine::GameObject* ConfigMenuSet = nullptr;
-    engine::GameObject* InitMenuSet = nullptr;
-    engine::GameObject* ToggleBGMOn = nullptr;
-    engine::GameObject* ToggleBGMOff = nullptr;
-    engine::GameObject* ToggleSoundOn = nullptr;
-    engine::GameObject* ToggleSoundOff = nullptr;
-    engine::GameObject* ToggleVibrationOn = nullptr;
-    engine::GameObject* ToggleVibrationOff = nullptr;
-    engine::GameObject* achieveText = nullptr;
-    engine::GameObject* achieveMenu = nullptr;
-    engine::Text* hitRatioText = nullptr;
-    engine::Text* stageScoreText = nullptr;
-    engine::GameObject* adBG = nullptr;
-    engine::GameObject* achieveMenuNoAd = nullptr;
-    engine::Text* hitRatioNoAdText = nullptr;
-    engine::Text* stageScoreNoAdText = nullptr;
-    engine::GameObject* RewardTitle = nullptr;
-    engine::GameObject* RewardMenu = nullptr;
+    engine::Text* scoreText = nullptr;  ///< the running score on the HUD
+    engine::Text* stageText = nullptr;  ///< the stage line of the HUD
+    ObjectManager* objectManager = nullptr;  ///< the object pools
+    engine::GameObject* player = nullptr;  ///< the ship (PlayerScript and a rigid body)
+    engine::GameObject* enemyStation = nullptr;  ///< the space-station boss (not pooled)
+    engine::GameObject* enemyCenter = nullptr;  ///< the station's core
+    engine::GameObject* randomBG = nullptr;  ///< the random background, restarted each stage
+    std::vector<engine::Image*> lifeImage;  ///< the life icons, at least 3
+    std::vector<engine::Image*> boomImage;  ///< the bomb icons, at least 3
+    engine::GameObject* boomButtonSet = nullptr;  ///< the on-screen bomb button
+    std::vector<engine::Transform*> spawnPoints;  ///< where waves appear, indexed 0..8
+    engine::Animator* stageAnim = nullptr;  ///< the stage banner (its object carries a Text)
+    engine::Animator* fadeAnim = nullptr;  ///< the full-screen fade
+    engine::GameObject* laserBlue = nullptr;  ///< the ship's blue beam
+    engine::GameObject* laserRed = nullptr;  ///< the ship's red beam
+    engine::GameObject* shield = nullptr;  ///< the ship's shield
+    engine::GameObject* bombEffect = nullptr;  ///< the bomb's flash, handed to every spawned ship
+    engine::GameObject* menuSet = nullptr;  ///< the in-game menu panel
+    engine::GameObject* MainMenuSet = nullptr;  ///< the menu's main page
+    engine::GameObject* ConfigMenuSet = nullptr;  ///< the menu's settings page
+    engine::GameObject* InitMenuSet = nullptr;  ///< the menu's reset-progress confirmation
+    engine::GameObject* ToggleBGMOn = nullptr;  ///< music on (a toggle)
+    engine::GameObject* ToggleBGMOff = nullptr;  ///< music off (a toggle)
+    engine::GameObject* ToggleSoundOn = nullptr;  ///< sound on (a toggle)
+    engine::GameObject* ToggleSoundOff = nullptr;  ///< sound off (a toggle)
+    engine::GameObject* ToggleVibrationOn = nullptr;  ///< vibration on (a toggle)
+    engine::GameObject* ToggleVibrationOff = nullptr;  ///< vibration off (a toggle)
+    engine::GameObject* achieveText = nullptr;  ///< the title over both result panels
+    engine::GameObject* achieveMenu = nullptr;  ///< the result panel offering the rewarded ad
+    engine::Text* hitRatioText = nullptr;  ///< hit ratio line of `achieveMenu`
+    engine::Text* stageScoreText = nullptr;  ///< stage score line of `achieveMenu`
+    engine::GameObject* adBG = nullptr;  ///< the blinking ad banner of `achieveMenu`
+    engine::GameObject* achieveMenuNoAd = nullptr;  ///< the result panel without the ad offer
+    engine::Text* hitRatioNoAdText = nullptr;  ///< hit ratio line of `achieveMenuNoAd`
+    engine::Text* stageScoreNoAdText = nullptr;  ///< stage score line of `achieveMenuNoAd`
+    engine::GameObject* RewardTitle = nullptr;  ///< the reward panel's title
+    engine::GameObject* RewardMenu = nullptr;  ///< the reward panel's body
 
     // Score and lives.
-    float coin = 0.0f;
-    float oldcoin = 0.0f;
-    float energy = 0.0f;
+    float coin = 0.0f;  ///< the running score, saved as "Score"
+    float oldcoin = 0.0f;  ///< a second score kept only by the menu's save and load buttons
+    float energy = 0.0f;  ///< lives left as the controller sees them; 0 starts the game over
 
     // Stage flow.
-    std::int32_t stage = 0;
-    std::int32_t bossStat = 0;
-    std::int32_t bossDieStep = 0;
-    float bossDieTime = 0.0f;
-    std::int32_t playerDieStep = 0;
-    float playerDieTime = 0.0f;
+    std::int32_t stage = 0;  ///< the current stage, 0 for the first (shown as stage + 1)
+    std::int32_t bossStat = kNoBoss;  ///< the stage's phase, a BossPhase
+    std::int32_t bossDieStep = 0;  ///< step of the boss-death watchdog, 0..3
+    float bossDieTime = 0.0f;  ///< seconds counted by the watchdog
+    std::int32_t playerDieStep = 0;  ///< step of the game-over chain, 0..3
+    float playerDieTime = 0.0f;  ///< seconds counted by the game-over chain
 
     // Spawn schedule.
-    std::vector<std::string> enemyObjs;
-    std::vector<std::string> astroidObjs;
-    std::vector<Spawn> spawnList;
-    std::int32_t spawnIndex = 0;
-    bool spawnEnd = false;
-    bool spawnReady = false;
-    float maxSpawnDelay = 0.0f;
-    float curSpawnDelay = 0.0f;
-    std::int32_t countFastSpawn = 0;
+    std::vector<std::string> enemyObjs;  ///< pool kinds of the 18 ship codes, in code order
+    std::vector<std::string> astroidObjs;  ///< pool kinds of the 4 asteroid codes
+    std::vector<Spawn> spawnList;  ///< the stage's schedule
+    std::int32_t spawnIndex = 0;  ///< the next entry of `spawnList` to spawn
+    bool spawnEnd = false;  ///< every entry has been spawned
+    bool spawnReady = false;  ///< the schedule may start (3 s after it was built)
+    float maxSpawnDelay = 0.0f;  ///< seconds to wait before the next spawn
+    float curSpawnDelay = 0.0f;  ///< seconds since the last spawn
+    std::int32_t countFastSpawn = 0;  ///< extra fast waves still allowed this stage
 
     // Power-up timers.
-    float rocketTime = 0.0f;
-    float laserBlueTime = 0.0f;
-    float laserRedTime = 0.0f;
-    float shieldTime = 0.0f;
-    bool flagRocketTime = false;
-    bool flagLaserBlueTime = false;
-    bool flagLaserRedTime = false;
-    bool flagShieldTime = false;
-    float maxRocketTime = 60.0f;
-    float maxLaserBlueTime = 20.0f;
-    float maxLaserRedTime = 20.0f;
-    float maxShieldTime = 20.0f;
-    bool toggleDelay = false;
-    float laserRedDelay = 0.0f;
+    float rocketTime = 0.0f;  ///< seconds into the rocket power-up
+    float laserBlueTime = 0.0f;  ///< seconds into the blue beam
+    float laserRedTime = 0.0f;  ///< seconds into the red beam
+    float shieldTime = 0.0f;  ///< seconds into the shield
+    bool flagRocketTime = false;  ///< the rocket power-up runs
+    bool flagLaserBlueTime = false;  ///< the blue beam runs
+    bool flagLaserRedTime = false;  ///< the red beam runs
+    bool flagShieldTime = false;  ///< the shield runs
+    float maxRocketTime = 60.0f;  ///< rocket duration, seconds
+    float maxLaserBlueTime = 20.0f;  ///< blue beam duration (20 or 40, set each stage)
+    float maxLaserRedTime = 20.0f;  ///< red beam duration (20 or 40, set each stage)
+    float maxShieldTime = 20.0f;  ///< shield duration (20 or 40, set each stage)
+    bool toggleDelay = false;  ///< the red beam is in the shown half of its pulse
+    float laserRedDelay = 0.0f;  ///< seconds into the current red-beam pulse half
 
     void onCreate() override;
     void onEnable() override;

@@ -1,28 +1,21 @@
-#include "src/game/GameManager.h"
+// The stage's spawn schedule (read from the first stage's file or generated) and the waves
+// it sends: asteroids, ships, bosses and the station on their spawn points.
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
-#include "src/player/PlayerScript.h"
+#include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/Launch.h"
 #include "src/scenery/CameraControl.h"
-#include "src/shared/BgmManager.h"
-#include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
-
-GameManager* GameManager::instance = nullptr;
 
 namespace {
 
@@ -38,143 +31,7 @@ void setVelocity(engine::GameObject& o, engine::Vec2 v) {
     if (auto* body = o.getComponent<engine::Rigidbody>()) body->setVelocity(v);
 }
 
-void showIcons(const std::vector<engine::Image*>& icons, int n) {
-    for (engine::Image* icon : icons)
-        if (icon) icon->color = {1, 1, 1, 0};
-    const int shown = std::clamp(n, 0, static_cast<int>(icons.size()));
-    for (int i = 0; i < shown; ++i)
-        if (icons[static_cast<std::size_t>(i)]) icons[static_cast<std::size_t>(i)]->color = {1, 1, 1, 1};
-}
-
-void setActive(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
 }  // namespace
-
-// --- life cycle -----------------------------------------------------------------------
-
-void GameManager::onCreate() {
-    instance = this;
-    enemyObjs = {"Enemy0", "Enemy1", "Enemy2", "Enemy3", "Enemy15", "Enemy16", "Enemy17", "Enemy4",  "Enemy5",
-                 "Enemy6", "Enemy7", "Enemy8", "Enemy9", "Enemy10", "Enemy11", "Enemy12", "Enemy13", "Enemy14"};
-    astroidObjs = {"Astroid0", "Astroid1", "Astroid2", "Astroid3"};
-    spawnList.clear();
-}
-
-void GameManager::onEnable() { playerDieStep = 0; }
-
-void GameManager::start() {
-    const int track = world().random().range(0, 2);
-    if (BgmManager::instance) BgmManager::instance->PlayBGM(track);
-    GameInfoLoad();
-    energy = 3;
-    AddScore(0);
-    StageStart();
-}
-
-void GameManager::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
-void GameManager::update() {
-    if (flagRocketTime) CheckRocketTime();
-    if (flagLaserBlueTime) CheckLaserBlueTime();
-    if (flagLaserRedTime) CheckLaserRedTime();
-    if (flagShieldTime) CheckShieldTime();
-    CheckESCButton();
-    CheckPlayerDie();
-    CheckBossDie();
-    CheckReward();
-
-    curSpawnDelay += world().time().deltaTime();
-    if (curSpawnDelay >= maxSpawnDelay && !spawnEnd && spawnReady) {
-        curSpawnDelay = 0;
-        SpawnEnemy();
-    }
-}
-
-PlayerScript* GameManager::ship() const { return player ? player->getComponent<PlayerScript>() : nullptr; }
-
-// --- score, stage, progress -----------------------------------------------------------
-
-void GameManager::CheckEnergy(float lifeCount) { energy = lifeCount > 0 ? lifeCount : 0; }
-
-void GameManager::AddScore(float item) {
-    coin += item;
-    if (scoreText) scoreText->setText(formatN0(coin));
-}
-
-void GameManager::StageUpdate() {
-    if (stageText) stageText->setText("STAGE " + formatN0(static_cast<double>(stage) + 1));
-}
-
-void GameManager::StageStart() {
-    if (randomBG) {
-        randomBG->setActive(false);
-        randomBG->setActive(true);
-    }
-    bossStat = 0;
-    initBossDieCheck();
-    LoadItemMaxTime();
-    if (GlobalData* data = GlobalData::instance) {
-        data->flagRewardPanelOnGameScene = false;
-        data->ClearStageAchieve();
-    }
-    if (PlayerScript* s = ship()) BoomButtonControl(s->boomCount);
-    GameInfoSave();
-    StageUpdate();
-    if (stageAnim) {
-        stageAnim->setTrigger("On");
-        if (auto* banner = stageAnim->gameObject().getComponent<engine::Text>())
-            banner->setText(fmt::format("STAGE {}\nSTART", static_cast<std::int64_t>(stage) + 1));
-    }
-    if (fadeAnim) fadeAnim->setTrigger("In");
-    if (stage <= 0) readSpawnFile();
-    else makeRandomSpawnData();
-    countFastSpawn = stage >= 10 ? MakeShowTimeLogic() : 0;
-}
-
-void GameManager::GameInfoSave() {
-    engine::Prefs& prefs = world().prefs();
-    prefs.setInt("Stage", stage);
-    prefs.setFloat("Score", coin);
-    PlayerScript* s = ship();
-    if (s) s->boomCount = 3;
-    prefs.setInt("Boom", 3);
-    if (s && s->power >= 4) s->power = 3;
-    prefs.setInt("Power", s ? s->power : 1);
-    prefs.flush();
-}
-
-void GameManager::GameInfoLoad() {
-    engine::Prefs& prefs = world().prefs();
-    PlayerScript* s = ship();
-    if (prefs.hasKey("Stage")) {
-        stage = std::max(prefs.getInt("Stage"), 0);
-        const float score = prefs.getFloat("Score");
-        coin = score > 0 ? score : 0;
-        const std::int32_t boom = prefs.getInt("Boom");
-        const std::int32_t power = prefs.getInt("Power");
-        if (s) {
-            s->boomCount = boom >= 0 && boom <= 2 ? boom : 3;
-            s->power = power >= 0 && power <= 6 ? power : 1;
-            UpdateBoomIcon(s->boomCount);
-        }
-    } else {
-        stage = 0;
-        coin = 0;
-        if (s) {
-            s->boomCount = 3;
-            s->power = 1;
-        }
-        prefs.setInt("Stage", 0);
-        prefs.setFloat("Score", 0.0f);
-        prefs.setInt("Boom", 3);
-        prefs.setInt("Power", 1);
-        prefs.flush();
-    }
-}
 
 // --- the spawn schedule ---------------------------------------------------------------
 
@@ -297,14 +154,14 @@ void GameManager::SpawnStation(int point) {
         if (enemyStation) enemyStation->transform().setPosition(at);
         if (enemyCenter) enemyCenter->transform().setPosition(at);
     }
-    setActive(enemyStation, true);
+    if (enemyStation) enemyStation->setActive(true);
     // The station's and its core's speeds and hit points (1000 + 10 x stage) are set here
     // once the station behaviours exist.
     BossAlarm();
 }
 
 void GameManager::BossAlarm() {
-    bossStat = 1;
+    bossStat = kBossFight;
     if (SoundManager::instance) SoundManager::instance->PlaySound("warning");
     if (engine::Camera* cam = engine::Camera::main(world()))
         if (auto* shake = cam->gameObject().getComponent<CameraControl>()) shake->ShakeCamera(0.1f);
@@ -350,128 +207,3 @@ void GameManager::SpawnShip(int code, int point) {
         setVelocity(*o, {-s, 0});
     }
 }
-
-// --- power-ups ------------------------------------------------------------------------
-
-void GameManager::LoadItemMaxTime() {
-    const float d = GlobalData::instance && GlobalData::instance->flagRewardItems ? 40.0f : 20.0f;
-    maxLaserBlueTime = d;
-    maxLaserRedTime = d;
-    maxShieldTime = d;
-}
-
-void GameManager::InitRocketTime() {
-    rocketTime = 0;
-    flagRocketTime = true;
-    flagLaserBlueTime = false;
-    setActive(laserBlue, false);
-    flagLaserRedTime = false;
-    setActive(laserRed, false);
-}
-
-void GameManager::InitLaserBlueTime() {
-    laserBlueTime = 0;
-    flagLaserBlueTime = true;
-    setActive(laserBlue, true);
-    flagRocketTime = false;
-    flagLaserRedTime = false;
-    setActive(laserRed, false);
-}
-
-void GameManager::InitLaserRedTime() {
-    laserRedTime = 0;
-    laserRedDelay = 0;
-    flagLaserRedTime = true;
-    setActive(laserRed, true);
-    toggleDelay = true;
-    flagLaserBlueTime = false;
-    setActive(laserBlue, false);
-    flagRocketTime = false;
-}
-
-void GameManager::InitShieldTime() {
-    shieldTime = 0;
-    flagShieldTime = true;
-    setActive(shield, true);
-}
-
-void GameManager::CheckRocketTime() {
-    rocketTime += world().time().deltaTime();
-    if (rocketTime >= maxRocketTime) {
-        rocketTime = 0;
-        flagRocketTime = false;
-    }
-}
-
-void GameManager::CheckLaserBlueTime() {
-    laserBlueTime += world().time().deltaTime();
-    if (laserBlueTime >= maxLaserBlueTime) {
-        laserBlueTime = 0;
-        flagLaserBlueTime = false;
-        setActive(laserBlue, false);
-    }
-}
-
-void GameManager::CheckLaserRedTime() {
-    laserRedTime += world().time().deltaTime();
-    if (laserRedTime >= maxLaserRedTime) {
-        laserRedTime = 0;
-        flagLaserRedTime = false;
-        setActive(laserRed, false);
-        toggleDelay = false;
-    }
-}
-
-void GameManager::CheckShieldTime() {
-    shieldTime += world().time().deltaTime();
-    if (shieldTime >= maxShieldTime) {
-        shieldTime = 0;
-        flagShieldTime = false;
-        setActive(shield, false);
-    }
-}
-
-void GameManager::LaserAttackStop() {
-    flagLaserBlueTime = false;
-    setActive(laserBlue, false);
-    flagLaserRedTime = false;
-    setActive(laserRed, false);
-}
-
-void GameManager::disableShield() {
-    shieldTime = 0;
-    flagShieldTime = false;
-    setActive(shield, false);
-}
-
-void GameManager::UpdateLifeIcon(int life) { showIcons(lifeImage, life); }
-
-void GameManager::UpdateBoomIcon(int boomCount) {
-    showIcons(boomImage, boomCount);
-    BoomButtonControl(boomCount);
-}
-
-void GameManager::BoomButtonControl(int Count) { setActive(boomButtonSet, Count != 0); }
-
-void GameManager::BoomTriggerButton() {
-    if (PlayerScript* s = ship()) s->BoomButton();
-}
-
-// --- menu, result panel, stage end and game over ----------------------------------------
-
-void GameManager::CheckESCButton() {}
-
-void GameManager::CheckReward() {}
-
-void GameManager::CheckPlayerDie() {}
-
-void GameManager::StageEnd() {}
-
-void GameManager::RespwanPlayer() {}
-
-void GameManager::initBossDieCheck() {
-    bossDieStep = 0;
-    bossDieTime = 0;
-}
-
-void GameManager::CheckBossDie() {}

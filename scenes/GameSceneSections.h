@@ -1,0 +1,72 @@
+#pragma once
+/// The sections "GameScene" is built from. Each adds its objects to the world and records
+/// what later sections (and tests) need in `Parts`; `buildGameScene` runs them in order,
+/// which is also the order the objects are made in.
+
+namespace engine {
+class Camera;
+class GameObject;
+class Image;
+class World;
+}  // namespace engine
+
+class BgmManager;
+class CameraControl;
+class GameManager;
+class GlobalData;
+class ObjectManager;
+class PlayerScript;
+class SoundManager;
+
+namespace scenes::game {
+
+/// What the sections have made so far.
+struct Parts {
+    float halfWidth = 8.0f;  ///< half the view's width, world units
+    float halfHeight = 4.5f;  ///< half the view's height, world units
+    GlobalData* data = nullptr;  ///< shared data and settings
+    engine::Camera* camera = nullptr;  ///< the main camera
+    CameraControl* shake = nullptr;  ///< the camera's shake
+    SoundManager* sound = nullptr;  ///< sound effects
+    BgmManager* music = nullptr;  ///< background music
+    engine::GameObject* background = nullptr;  ///< the backdrop filling the view
+    engine::GameObject* randomBG = nullptr;  ///< the random background decoration
+    ObjectManager* pools = nullptr;  ///< the object pools with their templates
+    GameManager* gm = nullptr;  ///< the controller
+    engine::GameObject* station = nullptr;  ///< the station boss (inactive until spawned)
+    engine::GameObject* bombEffect = nullptr;  ///< the bomb's full-screen flash
+    engine::GameObject* canvas = nullptr;  ///< the HUD's canvas
+    engine::Image* hullBack = nullptr;  ///< the ship's health bar, back
+    engine::Image* hullFill = nullptr;  ///< the ship's health bar, fill
+    PlayerScript* ship = nullptr;  ///< the player ship
+};
+
+/// The view's extent for the current screen.
+void fitView(engine::World& w, Parts& parts);
+/// GlobalData.
+void addSharedData(engine::World& w, Parts& parts);
+/// The main camera with its shake.
+void addCamera(engine::World& w, Parts& parts);
+/// The sound and music managers with their clips.
+void addSound(engine::World& w, Parts& parts);
+/// The backdrop and the random background decoration.
+void addScenery(engine::World& w, Parts& parts);
+/// The pools and the controller.
+void addController(engine::World& w, Parts& parts);
+/// The nine spawn points, children of the controller.
+void addSpawnPoints(engine::World& w, Parts& parts);
+/// The station and its core.
+void addStation(engine::World& w, Parts& parts);
+/// The bomb's full-screen flash.
+void addBombFlash(engine::World& w, Parts& parts);
+/// The head-up display: score, stage, icons, health bar, bomb button, banner and fade.
+void addHud(engine::World& w, Parts& parts);
+/// The player ship with its muzzle, beams and shield.
+void addShip(engine::World& w, Parts& parts);
+/// The colliders around the view that remove what leaves it.
+void addBorders(engine::World& w, Parts& parts);
+
+/// The whole scene, section by section.
+Parts buildGameScene(engine::World& w);
+
+}  // namespace scenes::game
