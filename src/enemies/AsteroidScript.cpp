@@ -34,8 +34,8 @@ void AsteroidScript::OnHitAS(int dmg) {
         drop->transform().setPosition(here + engine::Vec3{r1, r2, 0.0f});
         if (auto* coinScript = drop->getComponent<CoinScript>()) coinScript->coinSize = coin;
     }
-    if (GlobalData::instance) ++GlobalData::instance->hitEnemyNum;
-    if (SoundManager::instance) SoundManager::instance->PlaySound("explosion");
+    GlobalData::CountHitEnemy(1);
+    SoundManager::Play("explosion");
     if (explosion) world().instantiate(explosion, here);
     gameObject().setActive(false);
     transform().setRotation(0.0f);

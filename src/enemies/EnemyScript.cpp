@@ -1,7 +1,6 @@
 #include "src/enemies/EnemyScript.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "src/game/GameManager.h"
@@ -161,8 +160,7 @@ void EnemyScript::CheckBombPosition() {
     if (boomEffect && boomEffect->activeSelf()) return;
     if (boomEffect) boomEffect->setActive(true);
     invoke<&EnemyScript::OffBoomEffect>("OffBoomEffect", 1.0f);
-    if (engine::Camera* camera = engine::Camera::main(world()))
-        if (auto* shake = camera->gameObject().getComponent<CameraControl>()) shake->ShakeCamera(0.05f);
+    CameraControl::ShakeMain(world(), 0.05f);
     gameObject().setActive(false);
     if (player)
         if (auto* ship = player->getComponent<PlayerScript>()) ship->PlayerDestroy();
@@ -195,13 +193,13 @@ void EnemyScript::OnHit(int dmg) {
                 if (auto* coinScript = drop->getComponent<CoinScript>()) coinScript->coinSize = coin;
         }
     }
-    if (SoundManager::instance) SoundManager::instance->PlaySound("explosion");
+    SoundManager::Play("explosion");
     if (explosion) world().instantiate(explosion, here);
-    if (GlobalData::instance) ++GlobalData::instance->hitEnemyNum;
+    GlobalData::CountHitEnemy(1);
     gameObject().setActive(false);
     transform().setRotation(0.0f);
     if (type == 5) {
-        if (GameManager::instance) GameManager::instance->bossStat = 2;
+        if (GameManager::instance) GameManager::instance->bossStat = GameManager::kBossDestroyed;
         if (manager) manager->StageEnd();
     }
 }

@@ -7,7 +7,6 @@
 
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
 #include "src/game/GameManager.h"
@@ -162,9 +161,8 @@ void GameManager::SpawnStation(int point) {
 
 void GameManager::BossAlarm() {
     bossStat = kBossFight;
-    if (SoundManager::instance) SoundManager::instance->PlaySound("warning");
-    if (engine::Camera* cam = engine::Camera::main(world()))
-        if (auto* shake = cam->gameObject().getComponent<CameraControl>()) shake->ShakeCamera(0.1f);
+    SoundManager::Play("warning");
+    CameraControl::ShakeMain(world(), 0.1f);
     LaserAttackStop();
 }
 
@@ -183,7 +181,7 @@ void GameManager::SpawnShip(int code, int point) {
     enemy->boomEffect = bombEffect;
     if (boss) enemy->hp = enemy->hpAll = 500.0f + 10.0f * static_cast<float>(stage);
     if (code == 8 || code == 10) {
-        if (SoundManager::instance) SoundManager::instance->PlaySound("warning2");
+        SoundManager::Play("warning2");
     } else if (code == 4) {
         enemy->speed = std::min(1.5f + 0.05f * static_cast<float>(stage), 5.0f);
     }

@@ -16,10 +16,6 @@
 #include "src/shared/SoundManager.h"
 
 namespace {
-void playSound(std::string_view name) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(name);
-}
-
 void logVector(engine::World& world, engine::Vec3 v) {
     char line[64];
     std::snprintf(line, sizeof line, "(%.1f, %.1f, %.1f)", static_cast<double>(v.x), static_cast<double>(v.y),
@@ -152,7 +148,6 @@ void PlayerScript::FireBullet(engine::Vec2 impulse) {
 void PlayerScript::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& contact = other.gameObject();
     GameManager* gm = GameManager::instance;
-    GlobalData* data = GlobalData::instance;
     const bool shield = gm && gm->flagShieldTime;
     const std::string& tag = contact.tag();
 
@@ -160,28 +155,28 @@ void PlayerScript::onTriggerEnter(engine::Collider& other) {
         const auto* coinScript = contact.getComponent<CoinScript>();
         const float coinSize = coinScript ? coinScript->coinSize : 0.0f;
         if (manager) manager->AddScore(coinSize);
-        if (data) data->stageScore += static_cast<int>(coinSize);
-        playSound("getitem");
+        GlobalData::CountStageScore(static_cast<int>(coinSize));
+        SoundManager::Play("getitem");
         contact.setActive(false);
     } else if (tag == "ItemE") {
         world().log("Item Energy ");
         if (manager) manager->InitRocketTime();
-        playSound("gooditem");
+        SoundManager::Play("gooditem");
         contact.setActive(false);
     } else if (tag == "ItemSH") {
-        playSound("gooditem");
+        SoundManager::Play("gooditem");
         contact.setActive(false);
         if (shield) Bonus();
         else if (manager) manager->InitShieldTime();
     } else if (tag == "ItemBL" || tag == "ItemRL") {
-        playSound("gooditem");
+        SoundManager::Play("gooditem");
         contact.setActive(false);
-        if (gm && (gm->flagLaserRedTime || gm->flagLaserBlueTime || gm->bossStat == 1)) Bonus();
+        if (gm && (gm->flagLaserRedTime || gm->flagLaserBlueTime || gm->bossStat == GameManager::kBossFight)) Bonus();
         else if (manager && tag == "ItemBL") manager->InitLaserBlueTime();
         else if (manager) manager->InitLaserRedTime();
     } else if (tag == "ItemR") {
         world().log("Boom Item ");
-        playSound("gooditem");
+        SoundManager::Play("gooditem");
         if (boomCount == maxBoomCount) {
             Bonus();
         } else {
@@ -193,14 +188,14 @@ void PlayerScript::onTriggerEnter(engine::Collider& other) {
         if (isRespawnTime || shield) return;
         contact.setActive(false);
         Explode();
-        if (data) ++data->hitEnemyNum;
+        GlobalData::CountHitEnemy(1);
         world().log("Ateroid");
         EmptyHull();
     } else if (tag == "Enemy" || tag == "Boss") {
         if (isRespawnTime || shield) return;
         contact.setActive(false);
         Explode();
-        if (data) ++data->hitEnemyNum;
+        GlobalData::CountHitEnemy(1);
         OnVibrate();
         EmptyHull();
     } else if (tag == "Boss1" || tag == "Station") {
@@ -216,10 +211,10 @@ void PlayerScript::onTriggerEnter(engine::Collider& other) {
     } else if (tag == "EnemyShot" || tag == "EnemyShotBoss") {
         if (isRespawnTime || shield) return;
         // A boss's bullets still in flight after its death do no harm.
-        if (tag == "EnemyShotBoss" && gm && gm->bossStat == 2) return;
+        if (tag == "EnemyShotBoss" && gm && gm->bossStat == GameManager::kBossDestroyed) return;
         contact.setActive(false);
         if (shotEffect) world().instantiate(shotEffect, transform().position());
-        playSound("shoot");
+        SoundManager::Play("shoot");
         PlayerDamageEffectOn();
         SetHull(protectCount - 1);
     } else {
@@ -237,7 +232,7 @@ void PlayerScript::onTriggerEnter(engine::Collider& other) {
 
 void PlayerScript::PlayerDestroy() {
     if (isRespawnTime) return;
-    playSound("explosion");
+    SoundManager::Play("explosion");
     if (!gameObject().activeSelf()) return;
     if (explosion) world().instantiate(explosion, transform().position());
     OnVibrate();
@@ -262,12 +257,12 @@ void PlayerScript::AfterLifeLost() {
 
 void PlayerScript::Explode() {
     if (explosion) world().instantiate(explosion, transform().position());
-    playSound("explosion");
+    SoundManager::Play("explosion");
 }
 
 void PlayerScript::Bonus() {
     if (manager) manager->AddScore(100.0f);
-    if (GlobalData::instance) GlobalData::instance->stageScore += 100;
+    GlobalData::CountStageScore(100);
 }
 
 void PlayerScript::EmptyHull() { SetHull(0); }

@@ -9,12 +9,6 @@
 #include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
 
-namespace {
-void playSound(std::string_view name) {
-    if (SoundManager::instance) SoundManager::instance->PlaySound(name);
-}
-}  // namespace
-
 void ShotScript::onCreate() {
     itemObjs = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
 }
@@ -65,13 +59,13 @@ void ShotScript::onTriggerEnter(engine::Collider& other) {
 
 void ShotScript::ShotEffects() {
     if (shotEffect) world().instantiate(shotEffect, transform().position());
-    playSound("shoot");
+    SoundManager::Play("shoot");
     gameObject().setActive(false);
 }
 
 void ShotScript::DestroyEffects() {
     if (explosion) world().instantiate(explosion, transform().position());
-    playSound("explosion");
+    SoundManager::Play("explosion");
 }
 
 void ShotScript::HitAsteroid(engine::GameObject& target) {
@@ -134,12 +128,12 @@ void ShotScript::DropItem(int firstIndex, float offset) {
 
 void ShotScript::Kill(engine::GameObject& target) {
     DestroyEffects();
-    if (GlobalData::instance) ++GlobalData::instance->hitEnemyNum;
+    GlobalData::CountHitEnemy(1);
     target.setActive(false);
 }
 
 void ShotScript::EndStage() {
     if (!GameManager::instance) return;
-    GameManager::instance->bossStat = 2;
+    GameManager::instance->bossStat = GameManager::kBossDestroyed;
     GameManager::instance->StageEnd();
 }

@@ -1,6 +1,7 @@
 #include "src/scenery/CameraControl.h"
 
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 
 void CameraControl::start() {
     originalPos = transform().position();
@@ -24,4 +25,9 @@ void CameraControl::fixedUpdate() {
         transform().setLocalPosition(originalPos);
         CameraShaking = false;
     }
+}
+
+void CameraControl::ShakeMain(engine::World& world, float shaking) {
+    if (engine::Camera* cam = engine::Camera::main(world))
+        if (auto* shake = cam->gameObject().getComponent<CameraControl>()) shake->ShakeCamera(shaking);
 }

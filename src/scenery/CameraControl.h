@@ -17,4 +17,6 @@ public:
 
     /// Shakes for `shaking` seconds of game time around the camera's current position.
     void ShakeCamera(float shaking);
+    /// `ShakeCamera` of the main camera's shake; nothing without one.
+    static void ShakeMain(engine::World& world, float shaking);
 };

@@ -63,6 +63,14 @@ void GlobalData::UpdateAllEnemy(int Num) { allEnemyNum += Num; }
 void GlobalData::UpdateHitEnemy(int Num) { hitEnemyNum += Num; }
 void GlobalData::UpdateStageScore(int Num) { stageScore += Num; }
 
+void GlobalData::CountHitEnemy(int Num) {
+    if (instance) instance->UpdateHitEnemy(Num);
+}
+
+void GlobalData::CountStageScore(int Num) {
+    if (instance) instance->UpdateStageScore(Num);
+}
+
 int GlobalData::CalcHitRatio() {
     // A stage in which nothing was spawned shows 0, not a division by zero.
     hitRatio = allEnemyNum == 0 ? 0.0f : static_cast<float>(hitEnemyNum) / static_cast<float>(allEnemyNum) * 100.0f;

@@ -38,6 +38,11 @@ public:
     void UpdateAllEnemy(int Num);
     void UpdateHitEnemy(int Num);
     void UpdateStageScore(int Num);
+    /// `UpdateHitEnemy` of the live instance: what every kill calls (a scene without shared
+    /// data counts nothing).
+    static void CountHitEnemy(int Num);
+    /// `UpdateStageScore` of the live instance: what every stage-score gain calls.
+    static void CountStageScore(int Num);
     /// Sets `hitRatio` (0 when nothing was spawned) and returns it truncated toward zero.
     int CalcHitRatio();
 

@@ -26,6 +26,10 @@ void SoundManager::playOnce(const engine::AudioClip* clip) {
     if (engine::AudioSource* s = source()) s->playOneShot(clip);
 }
 
+void SoundManager::Play(std::string_view audioName) {
+    if (instance) instance->PlaySound(audioName);
+}
+
 void SoundManager::PlaySound(std::string_view audioName) {
     if (!GlobalData::instance || !GlobalData::instance->flagSoundOn) return;
     if (audioName == "explosion") {

@@ -37,6 +37,8 @@ public:
     /// "explosion", "shoot", "getitem", "gooditem", "warning" (repeated once 1.5 s later) or
     /// "warning2"; any other name plays nothing. Nothing plays while sound is off.
     void PlaySound(std::string_view audioName);
+    /// `PlaySound` of the live instance; nothing plays in a scene without one.
+    static void Play(std::string_view audioName);
     /// Silences every effect sounding now.
     void StopSound();
 
