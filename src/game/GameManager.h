@@ -142,10 +142,27 @@ public:
     /// The bomb button's operation.
     void BoomTriggerButton();
 
-    /// The boss is down: the ship's exit, the result panel and the next stage follow.
+    // Stage end, respawn and game over.
+    /// The boss is down (the caller has set `bossStat` to 2): the ship stops 5 s later and
+    /// flies out, or, when the ship is gone, the stage is cleared 1 s later.
     void StageEnd();
-    /// Brings the ship back after a lost life.
+    /// Stops the ship and ends both beams and the shield; it flies out 3 s later.
+    void StageEnd2();
+    /// Sends the ship off to the right; the stage is cleared 5 s later.
+    void PlayerGo();
+    /// Clears the stage: `bossStat` 3, the CLEAR banner, and the result panel 6 s later.
+    void StageEndDo();
+    /// Brings the ship back 2 s after a lost life (or ends the stage if the boss fell meanwhile).
     void RespwanPlayer();
+    void RespwanPlayerDo();
+    /// Brings the ship back 2 s after the stage was closed.
+    void RespwanPlayer2();
+    void RespwanPlayerDo2();
+    /// Leaves the result panel: the next stage (index 998 wraps to 0) starts 2 s later.
+    void CloseThisStage();
+    /// Open the result panel, with or without the advertisement offer.
+    void AchieveMenuSet();
+    void AchieveMenuNoAdSet();
 
     /// The type code of a schedule letter: 0..3 asteroids, 4..21 ships, 22 the station.
     static int SpawnCode(std::string_view letter);
@@ -154,6 +171,8 @@ private:
     friend class GameManagerProbe;  // tests drive the private steps
 
     PlayerScript* ship() const;
+    /// Puts the ship back at its start, at rest, active, ready to fly and with 3 bombs.
+    void returnShip(PlayerScript& s);
 
     // Schedule.
     void readSpawnFile();
@@ -177,6 +196,7 @@ private:
     void CheckESCButton();
     void CheckReward();
     void CheckPlayerDie();
+    void GotoEndScene();
     void initBossDieCheck();
     void CheckBossDie();
 };

@@ -85,8 +85,9 @@ void GameManager::StageStart() {
         data->flagRewardPanelOnGameScene = false;
         data->ClearStageAchieve();
     }
-    if (PlayerScript* s = ship()) BoomButtonControl(s->boomCount);
     GameInfoSave();
+    // The icons and the button follow the stock the save has just refilled.
+    if (PlayerScript* s = ship()) UpdateBoomIcon(s->boomCount);
     StageUpdate();
     if (stageAnim) {
         stageAnim->setTrigger("On");
@@ -140,21 +141,8 @@ void GameManager::GameInfoLoad() {
     }
 }
 
-// --- menu, result panel, stage end and game over ----------------------------------------
+// --- menu and reward (stage end and game over: GameManagerStageEnd.cpp) -----------------
 
 void GameManager::CheckESCButton() {}
 
 void GameManager::CheckReward() {}
-
-void GameManager::CheckPlayerDie() {}
-
-void GameManager::StageEnd() {}
-
-void GameManager::RespwanPlayer() {}
-
-void GameManager::initBossDieCheck() {
-    bossDieStep = 0;
-    bossDieTime = 0;
-}
-
-void GameManager::CheckBossDie() {}

@@ -7,11 +7,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "src/enemies/AsteroidScript.h"
+#include "src/enemies/EnemyScript.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/CoinScript.h"
 #include "src/projectiles/Launch.h"
 #include "src/projectiles/ShotScript.h"
+#include "src/scenery/CameraControl.h"
 #include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
 
@@ -288,5 +291,54 @@ void PlayerScript::OnVibrate() {
 
 // --- bomb -------------------------------------------------------------------------------
 
-void PlayerScript::BoomButton() {}
-void PlayerScript::OffBoomEffect() {}
+namespace {
+// What the bomb walks, pool by pool, in this order.
+constexpr std::string_view kBombedAsteroids[] = {"Astroid0", "Astroid1", "Astroid2", "Astroid3"};
+constexpr std::string_view kBombedShips[] = {"Enemy0", "Enemy1",  "Enemy2",  "Enemy3",  "Enemy15", "Enemy16",
+                                             "Enemy17", "Enemy4", "Enemy5",  "Enemy6",  "Enemy7",  "Enemy8",
+                                             "Enemy9",  "Enemy10", "Enemy11", "Enemy12", "Enemy13", "Enemy14"};
+constexpr std::string_view kClearedBullets[] = {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"};
+constexpr int kBombOnAsteroid = 500;
+constexpr int kBombOnShip = 300;
+constexpr float kBombShake = 0.05f;
+
+/// Calls `act` on every member of the kind's pool whose own active flag is set when the loop
+/// reaches it (a target's fall may have taken another down already).
+template <class Act>
+void forActive(ObjectManager& pools, std::string_view kind, Act act) {
+    const ObjectManager::Pool* pool = pools.GetPool(kind);
+    if (!pool) return;
+    for (std::size_t i = 0; i < pool->size(); ++i)
+        if (engine::GameObject* o = (*pool)[i]; o && o->activeSelf()) act(*o);
+}
+}  // namespace
+
+void PlayerScript::BoomButton() {
+    if (boomCount < 1) {
+        boomCount = 0;
+        if (manager) manager->UpdateBoomIcon(0);
+        return;
+    }
+    --boomCount;
+    if (manager) manager->UpdateBoomIcon(boomCount);
+    if (boomEffect) boomEffect->setActive(true);
+    invoke<&PlayerScript::OffBoomEffect>("OffBoomEffect", 1.0f);
+    CameraControl::ShakeMain(world(), kBombShake);
+    SoundManager::Play("explosion");
+    if (!objectManager) return;
+
+    for (std::string_view kind : kBombedAsteroids)
+        forActive(*objectManager, kind, [](engine::GameObject& o) {
+            if (auto* rock = o.getComponent<AsteroidScript>()) rock->OnHitAS(kBombOnAsteroid);
+        });
+    for (std::string_view kind : kBombedShips)
+        forActive(*objectManager, kind, [](engine::GameObject& o) {
+            if (auto* enemy = o.getComponent<EnemyScript>()) enemy->OnHit(kBombOnShip);
+        });
+    for (std::string_view kind : kClearedBullets)
+        forActive(*objectManager, kind, [](engine::GameObject& o) { o.setActive(false); });
+}
+
+void PlayerScript::OffBoomEffect() {
+    if (boomEffect) boomEffect->setActive(false);
+}

@@ -75,7 +75,10 @@ public:
     void PlayerDamageEffectOff();
     void OnVibrate();
 
-    /// The bomb button's operation (the bomb itself comes with its own feature).
+    /// The bomb: spends one from the stock, flashes the screen, shakes the camera, hits every
+    /// active asteroid (500), enemy ship and boss (300) and the station (300) through their own
+    /// damage steps, and removes every enemy and boss bullet. With an empty stock it only
+    /// refreshes the bomb icons.
     void BoomButton();
     void OffBoomEffect();
 

@@ -10,7 +10,8 @@ void CameraControl::start() {
 
 void CameraControl::ShakeCamera(float shaking) {
     shakes = shaking;
-    originalPos = transform().position();
+    // A shake that starts while another runs would rest at the shaken position for good.
+    if (!CameraShaking) originalPos = transform().position();
     CameraShaking = true;
 }
 

@@ -15,7 +15,8 @@ public:
     void start() override;
     void fixedUpdate() override;
 
-    /// Shakes for `shaking` seconds of game time around the camera's current position.
+    /// Shakes for `shaking` seconds of game time around the camera's current position, or,
+    /// while a shake runs, restarts it around the same rest position.
     void ShakeCamera(float shaking);
     /// `ShakeCamera` of the main camera's shake; nothing without one.
     static void ShakeMain(engine::World& world, float shaking);

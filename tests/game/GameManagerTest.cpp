@@ -86,14 +86,16 @@ TEST(GameManager, StageStartCapsPowerRefillsBombsAndShowsTheBanner) {
     EXPECT_TRUE(f.gm->spawnReady);
 }
 
-TEST(GameManager, StageStartWithNoBombsHidesTheButton) {
+TEST(GameManager, StageStartShowsTheRefilledBombsWhateverWasStored) {
     GameFixture f;
     f.world.prefs().setInt("Stage", 2);
     f.world.prefs().setInt("Boom", 0);
     f.gm->GameInfoLoad();
+    EXPECT_FALSE(f.gm->boomButtonSet->activeSelf());
     f.gm->StageStart();
-    EXPECT_FALSE(f.gm->boomButtonSet->activeSelf());  // decided from the loaded count
     EXPECT_EQ(f.ship->boomCount, 3);
+    EXPECT_TRUE(f.gm->boomButtonSet->activeSelf());
+    for (engine::Image* icon : f.gm->boomImage) EXPECT_EQ(icon->color.a, 1.0f);
     EXPECT_EQ(f.gm->spawnList.size(), 51u);
     EXPECT_EQ(f.count("Random Spawn!!!"), 1);
 }

@@ -47,14 +47,23 @@ TEST(CameraControl, ZeroOrNegativeShakeEndsInOneStep) {
     }
 }
 
-TEST(CameraControl, ShakeDuringAShakeRestsAtTheShakenPosition) {
+TEST(CameraControl, OverlappingShakesRestWhereTheFirstBegan) {
     Camera c;
     c.cc->ShakeCamera(0.1f);
     c.world.frame(0.02f);
-    const engine::Vec3 shaken = c.pos();
+    ASSERT_NE(c.pos(), (engine::Vec3{1, 2, -10}));
+    c.cc->ShakeCamera(0.05f);  // a bomb during the boss alarm
+    EXPECT_EQ(c.cc->originalPos, (engine::Vec3{1, 2, -10}));
+    c.world.frame(0.02f);
     c.cc->ShakeCamera(0.05f);
     for (int i = 0; i < 10; ++i) c.world.frame(0.02f);
-    EXPECT_EQ(c.pos(), shaken);
+    EXPECT_FALSE(c.cc->CameraShaking);
+    EXPECT_EQ(c.pos(), (engine::Vec3{1, 2, -10}));
+    c.cc->transform().setPosition({3, 0, -10});  // a shake after the rest takes the new place
+    c.cc->ShakeCamera(0.02f);
+    c.world.frame(0.02f);
+    c.world.frame(0.02f);
+    EXPECT_EQ(c.pos(), (engine::Vec3{3, 0, -10}));
 }
 
 TEST(CameraControl, NothingElseMovesTheCameraBetweenShakes) {
