@@ -30,7 +30,7 @@ void build(World& w) {
 
     const engine::Vec2 centre{0.5f, 0.5f};
     scenes::kit::label(w, "GameOverText", canvas, centre, {0, 60}, {1000, 150}, "GAME OVER", 96).color = {1.0f, 0.35f,
-                                                                                                        0.3f, 1};
+                                                                                                          0.3f, 1};
     scenes::kit::label(w, "TapText", canvas, centre, {0, -80}, {1000, 60}, "TAP TO PLAY AGAIN", 36).bold = false;
 }
 

@@ -121,28 +121,27 @@ void GameManager::returnShip(PlayerScript& s) {
 void GameManager::CheckPlayerDie() {
     const float dt = world().time().deltaTime();
     switch (playerDieStep) {
-        case 0:
-            if (energy != 0) playerDieTime = 0;
-            else playerDieStep = 1;
-            break;
-        case 1:
-            playerDieTime += dt;
-            if (playerDieTime >= kGameOverFadeWait) {
-                if (fadeAnim) fadeAnim->setTrigger("Out");
-                playerDieTime = 0;
-                playerDieStep = 2;
-            }
-            break;
-        case 2:
-            playerDieTime += dt;
-            if (playerDieTime >= kGameOverSceneWait) {
-                GotoEndScene();
-                playerDieTime = 0;
-                playerDieStep = 3;
-            }
-            break;
-        default:
-            break;
+    case 0:
+        if (energy != 0) playerDieTime = 0;
+        else playerDieStep = 1;
+        break;
+    case 1:
+        playerDieTime += dt;
+        if (playerDieTime >= kGameOverFadeWait) {
+            if (fadeAnim) fadeAnim->setTrigger("Out");
+            playerDieTime = 0;
+            playerDieStep = 2;
+        }
+        break;
+    case 2:
+        playerDieTime += dt;
+        if (playerDieTime >= kGameOverSceneWait) {
+            GotoEndScene();
+            playerDieTime = 0;
+            playerDieStep = 3;
+        }
+        break;
+    default: break;
     }
 }
 
@@ -160,26 +159,25 @@ void GameManager::initBossDieCheck() {
 
 void GameManager::CheckBossDie() {
     switch (bossDieStep) {
-        case 0:
-            if (bossStat != kBossDestroyed) bossDieTime = 0;
-            else bossDieStep = 1;
-            break;
-        case 1:
-            bossDieTime += world().time().deltaTime();
-            if (bossStat != kBossDestroyed) {
-                initBossDieCheck();
-            } else if (bossDieTime >= kBossDieWatch) {
-                bossDieTime = 0;
-                bossDieStep = 2;
-            }
-            break;
-        case 2:
-            world().log("boss die check!!!");
-            StageEnd2();
+    case 0:
+        if (bossStat != kBossDestroyed) bossDieTime = 0;
+        else bossDieStep = 1;
+        break;
+    case 1:
+        bossDieTime += world().time().deltaTime();
+        if (bossStat != kBossDestroyed) {
+            initBossDieCheck();
+        } else if (bossDieTime >= kBossDieWatch) {
             bossDieTime = 0;
-            bossDieStep = 3;
-            break;
-        default:
-            break;
+            bossDieStep = 2;
+        }
+        break;
+    case 2:
+        world().log("boss die check!!!");
+        StageEnd2();
+        bossDieTime = 0;
+        bossDieStep = 3;
+        break;
+    default: break;
     }
 }

@@ -294,8 +294,8 @@ void PlayerScript::OnVibrate() {
 namespace {
 // What the bomb walks, pool by pool, in this order.
 constexpr std::string_view kBombedAsteroids[] = {"Astroid0", "Astroid1", "Astroid2", "Astroid3"};
-constexpr std::string_view kBombedShips[] = {"Enemy0", "Enemy1",  "Enemy2",  "Enemy3",  "Enemy15", "Enemy16",
-                                             "Enemy17", "Enemy4", "Enemy5",  "Enemy6",  "Enemy7",  "Enemy8",
+constexpr std::string_view kBombedShips[] = {"Enemy0",  "Enemy1",  "Enemy2",  "Enemy3",  "Enemy15", "Enemy16",
+                                             "Enemy17", "Enemy4",  "Enemy5",  "Enemy6",  "Enemy7",  "Enemy8",
                                              "Enemy9",  "Enemy10", "Enemy11", "Enemy12", "Enemy13", "Enemy14"};
 constexpr std::string_view kClearedBullets[] = {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"};
 constexpr int kBombOnAsteroid = 500;

@@ -42,8 +42,8 @@ struct BombFixture : GameFixture {
 TEST(Bomb, HitsRocksThenShipsInPoolOrderAndClearsEnemyBullets) {
     BombFixture f;
     // Taken out of order on purpose: the bomb walks the pools in its own order.
-    const char* targets[] = {"BossBulletB", "Enemy14", "Astroid3", "EnemyBulletA", "Enemy4",
-                             "Enemy0",      "Astroid0", "Enemy15", "EnemyBulletB"};
+    const char* targets[] = {"BossBulletB", "Enemy14",  "Astroid3", "EnemyBulletA", "Enemy4",
+                             "Enemy0",      "Astroid0", "Enemy15",  "EnemyBulletB"};
     for (const char* kind : targets) f.take(kind);
     engine::GameObject& boss = f.take("Enemy5");
     boss.getComponent<EnemyScript>()->hp = 500;
@@ -53,7 +53,7 @@ TEST(Bomb, HitsRocksThenShipsInPoolOrderAndClearsEnemyBullets) {
 
     f.ship->BoomButton();
 
-    const std::vector<std::string> order{"Astroid0#0", "Astroid3#0",    "Enemy0#0",      "Enemy15#0",  "Enemy4#0",
+    const std::vector<std::string> order{"Astroid0#0", "Astroid3#0",     "Enemy0#0",       "Enemy15#0",    "Enemy4#0",
                                          "Enemy14#0",  "EnemyBulletA#0", "EnemyBulletB#0", "BossBulletB#0"};
     EXPECT_EQ(f.fallen, order);
     EXPECT_EQ(f.data->hitEnemyNum - hitsBefore, 6) << "every fall counted by the target's own damage step";
