@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
+#include "tests/support/TraceReader.h"
 
 namespace fs = std::filesystem;
 
@@ -21,10 +20,7 @@ std::string traceOf(const fs::path& dir, const std::string& name, int seed, cons
                             std::to_string(seed) + " --prefs " + prefs.string() + " --input " + input.string() +
                             " --trace " + trace.string() + " --trace-objects > /dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(trace);
-    std::stringstream all;
-    all << in.rdbuf();
-    return std::regex_replace(all.str(), std::regex(",\"rt\":[0-9.]+"), "");
+    return tracetest::replayText(trace);
 }
 
 }  // namespace

@@ -9,20 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+#include "tests/support/TraceReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string field(const std::string& line, const std::string& key) {
-    const std::string k = "\"" + key + "\":\"";
-    auto a = line.find(k);
-    if (a == std::string::npos) return "";
-    a += k.size();
-    return line.substr(a, line.find('"', a) - a);
-}
+using tracetest::field;
 
 TEST(ArtSheet, TappingThroughThePagesShowsEverySpriteOnce) {
     std::map<std::string, int> shown;
@@ -44,8 +38,7 @@ TEST(ArtSheet, TappingThroughThePagesShowsEverySpriteOnce) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     int titles = 0;
-    std::ifstream trace(dir / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);) {
+    for (const std::string& line : tracetest::lines(dir / "trace.jsonl")) {
         if (field(line, "ev") != "text") continue;
         if (field(line, "obj") == "Title") ++titles;
         if (field(line, "obj") != "Label") continue;

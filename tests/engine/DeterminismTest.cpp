@@ -4,12 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/World.h"
+#include "tests/support/TraceReader.h"
 
 using namespace engine;
 
@@ -34,10 +33,7 @@ std::string runTrace(std::uint64_t seed, const std::filesystem::path& file) {
         w.loadSceneNow("S");
         for (int f = 0; f < 600; ++f) w.frame(1.0f / 60.0f);
     }
-    std::ifstream in(file);
-    std::stringstream all;
-    all << in.rdbuf();
-    return std::regex_replace(all.str(), std::regex(",\"rt\":[0-9.]+"), "");
+    return tracetest::replayText(file);
 }
 
 }  // namespace
@@ -60,10 +56,9 @@ TEST(Trace, EscapesStringsAndStampsTheClock) {
         t.setClock(3, 1.5, 2.0);
         t.event("log", {{"msg", "a \"quoted\"\nline\x01"}, {"n", 2}, {"on", true}, {"x", 0.25}});
     }
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
+    const std::vector<std::string> lines = tracetest::lines(file);
+    ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(
-        line,
+        lines[0],
         R"({"f":3,"t":1.500000,"rt":2.000000,"ev":"log","msg":"a \"quoted\"\nline\u0001","n":2,"on":true,"x":0.25})");
 }

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/World.h"
+#include "tests/support/TraceReader.h"
 
 using namespace engine;
 
@@ -32,12 +32,9 @@ struct Blinker : Behaviour {
 };
 
 std::vector<std::string> linesWithout(const std::filesystem::path& file, const std::string& ev) {
-    std::ifstream in(file);
     std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("\"ev\":\"" + ev + "\"") != std::string::npos) continue;
-        out.push_back(std::regex_replace(line, std::regex(",\"rt\":[0-9.]+"), ""));
-    }
+    for (const std::string& line : tracetest::lines(file))
+        if (!tracetest::is(line, ev)) out.push_back(tracetest::withoutWallClock(line));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A small world for the combat behaviours: the controller, shared data, sound, a camera with
-// its shake, pools with plain templates, and helpers to touch things together.
+// A small world for the combat behaviours: the game scene's camera with its shake, shared
+// data, sound, pools, controller and HUD, plain bullets and items, and helpers to touch things
+// together.
 
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
+#include "scenes/GameSceneSections.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
 #include "src/game/GameManager.h"
@@ -32,6 +34,7 @@
 #include "src/scenery/CameraControl.h"
 #include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
+#include "tests/support/TraceReader.h"
 
 namespace combat_test {
 
@@ -73,25 +76,27 @@ struct CombatWorld {
     CameraControl* shake = nullptr;
     engine::GameObject* boomButton = nullptr;
     engine::GameObject* laserRed = nullptr;
+    scenes::game::Parts parts;
     std::vector<std::string> logLines;
     std::filesystem::path tracePath;
 
     CombatWorld() {
         world.log().setListener([this](std::string_view line) { logLines.emplace_back(line); });
         world.build([&] {
-            engine::GameObject& cam = world.createObject("Main Camera");
-            cam.setTag("MainCamera");
-            cam.transform().setPosition({0, 0, -10});
-            cam.addComponent<engine::Camera>();
-            shake = &cam.addComponent<CameraControl>();
+            // The game scene's own sections for the camera, shared data, sound, pools,
+            // controller and HUD; plain bullets and items keep the contacts under test simple.
+            scenes::game::addSharedData(world, parts);
+            scenes::game::addCamera(world, parts);
+            scenes::game::addSound(world, parts);
+            scenes::game::addController(world, parts);
+            scenes::game::addHud(world, parts);
+            data = parts.data;
+            shake = parts.shake;
+            sound = parts.sound;
+            pools = parts.pools;
+            gm = parts.gm;
+            boomButton = gm->boomButtonSet;
 
-            data = &world.createObject("GlobalData").addComponent<GlobalData>();
-            engine::GameObject& soundObject = world.createObject("SoundManager");
-            soundObject.addComponent<engine::AudioSource>();
-            sound = &soundObject.addComponent<SoundManager>();
-
-            engine::GameObject& poolObject = world.createObject("ObjectManager");
-            pools = &poolObject.addComponent<ObjectManager>();
             *pools->prefabOf("PlayerBulletA") = pooled<ShotScript>("PlayerBulletA", "PlayerShot", [](ShotScript&) {});
             for (const char* kind : {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"})
                 *pools->prefabOf(kind) = pooled<EnemyShotScript>(kind, "EnemyShot", [](EnemyShotScript&) {});
@@ -100,12 +105,8 @@ struct CombatWorld {
                 {"ItemBlueLaser", "ItemBL"}, {"ItemRedLaser", "ItemRL"}, {"ItemShield", "ItemSH"}};
             for (auto [kind, tag] : items) *pools->prefabOf(kind) = pooled<CoinScript>(kind, tag, [](CoinScript&) {});
 
-            engine::GameObject& control = world.createObject("GameManager");
-            gm = &control.addComponent<GameManager>();
-            boomButton = &world.createObject("BoomButton");
             laserRed = &world.createObject("LaserRed");
             laserRed->setActive(false);
-            gm->boomButtonSet = boomButton;
             gm->laserRed = laserRed;
         });
         // The controller's own frame loop and stage flow are not under test here.
@@ -131,12 +132,7 @@ struct CombatWorld {
     /// Ends the recording and counts its lines of event `ev` that contain `detail`.
     int traced(std::string_view ev, std::string_view detail = {}) {
         world.trace().close();
-        const std::string key = "\"ev\":\"" + std::string(ev) + "\"";
-        std::ifstream in(tracePath);
-        int n = 0;
-        for (std::string line; std::getline(in, line);)
-            if (line.find(key) != std::string::npos && line.find(detail) != std::string::npos) ++n;
-        return n;
+        return static_cast<int>(tracetest::events(tracePath, ev, detail).size());
     }
 
     /// Runs `frames` frames of `dt` seconds each.

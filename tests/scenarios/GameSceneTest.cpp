@@ -22,29 +22,13 @@
 #include "src/game/GameManager.h"
 #include "src/game/Spawn.h"
 #include "src/pools/ObjectManager.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-/// The value of `"key":` in a JSON line: a string (unescaped \n only) or a bare number.
-std::string field(const std::string& line, const std::string& key) {
-    const std::string k = "\"" + key + "\":";
-    const auto at = line.find(k);
-    if (at == std::string::npos) return {};
-    auto p = at + k.size();
-    if (line[p] != '"') return line.substr(p, line.find_first_of(",}", p) - p);
-    std::string out;
-    for (++p; p < line.size() && line[p] != '"'; ++p) {
-        if (line[p] == '\\' && p + 1 < line.size()) {
-            ++p;
-            out.push_back(line[p] == 'n' ? '\n' : line[p]);
-        } else {
-            out.push_back(line[p]);
-        }
-    }
-    return out;
-}
+using tracetest::field;
 
 struct Event {
     double t;
@@ -60,8 +44,7 @@ std::vector<Event> runGame(int seconds, std::uint64_t seed, const fs::path& dir)
                             " --trace-objects > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::vector<Event> events;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : tracetest::lines(trace)) {
         Event e;
         e.t = std::atof(field(line, "t").c_str());
         e.ev = field(line, "ev");

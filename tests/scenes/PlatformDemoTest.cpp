@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ads/AdIdentifiers.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -39,10 +40,8 @@ TEST(PlatformDemo, DragSoundMusicAndARewardedAdvertisement) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     std::vector<std::string> seen;
-    std::ifstream trace(dir / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);) {
-        const auto ev = line.find("\"ev\"");
-        const std::string rest = line.substr(ev);
+    for (const std::string& line : tracetest::lines(dir / "trace.jsonl")) {
+        const std::string rest = tracetest::event(line);
         const bool wanted = rest.starts_with(R"("ev":"audio")") || rest.starts_with(R"("ev":"vibrate")") ||
                             rest.starts_with(R"("ev":"ad")") || rest.starts_with(R"("ev":"log")") ||
                             rest.starts_with(R"("ev":"text","obj":"Status")");

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -57,22 +58,9 @@ struct Sound {
     std::vector<std::string> played() {
         world.trace().close();
         std::vector<std::string> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("\"ev\":\"audio\"") == std::string::npos) continue;
-            auto field = [&](const char* key) {
-                const std::string k = std::string("\"") + key + "\":";
-                const auto at = line.find(k);
-                if (at == std::string::npos) return std::string();
-                auto start = at + k.size();
-                if (line[start] == '"') {
-                    ++start;
-                    return line.substr(start, line.find('"', start) - start);
-                }
-                return line.substr(start, line.find_first_of(",}", start) - start);
-            };
-            out.push_back(field("mode") + ":" + field("clip") + "@" + field("f"));
-        }
+        for (const std::string& line : tracetest::events(tracePath, "audio"))
+            out.push_back(tracetest::field(line, "mode") + ":" + tracetest::field(line, "clip") + "@" +
+                          tracetest::field(line, "f"));
         world.trace().open(tracePath);
         return out;
     }

@@ -16,6 +16,7 @@
 
 #include "engine/World.h"
 #include "engine/ads/AdIdentifiers.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -91,16 +92,9 @@ protected:
     /// The trace's `ad` events as "op unit".
     Events traced() {
         world_->trace().close();
-        std::ifstream in(dir_ + "/trace.jsonl");
         Events out;
-        for (std::string line; std::getline(in, line);) {
-            if (line.find("\"ev\":\"ad\"") == std::string::npos) continue;
-            auto field = [&](const std::string& key) {
-                const auto at = line.find("\"" + key + "\":\"") + key.size() + 4;
-                return line.substr(at, line.find('"', at) - at);
-            };
-            out.push_back(field("op") + " " + field("unit"));
-        }
+        for (const std::string& line : tracetest::events(dir_ + "/trace.jsonl", "ad"))
+            out.push_back(tracetest::field(line, "op") + " " + tracetest::field(line, "unit"));
         return out;
     }
 

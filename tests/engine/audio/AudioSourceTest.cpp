@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -89,11 +90,10 @@ protected:
     /// The trace's events of kind `ev`, each as its JSON line.
     std::vector<std::string> events(std::string_view ev) {
         world_->trace().close();  // flushes; the test reads the whole run so far
-        std::ifstream in(dir_ / "trace.jsonl");
         std::vector<std::string> out;
-        const std::string key = "\"ev\":\"" + std::string(ev) + "\"";
-        for (std::string line; std::getline(in, line);)
-            if (line.find(key) != std::string::npos) out.push_back(line.substr(line.find(key) + key.size()));
+        const std::size_t key = ("\"ev\":\"" + std::string(ev) + "\"").size();
+        for (const std::string& line : tracetest::events(dir_ / "trace.jsonl", ev))
+            out.push_back(tracetest::event(line).substr(key));
         return out;
     }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -150,9 +151,7 @@ TEST(RenderCheckScene, HeadlessRunWritesTheScreenshotAndSeesTheFlyerLeave) {
     ASSERT_NE(png.surface, nullptr);
     EXPECT_EQ(png.surface->w, 640);
     EXPECT_EQ(png.surface->h, 360);
-    std::ifstream in(trace);
-    std::string all((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_NE(all.find("RenderCheck: flyer left the view"), std::string::npos);
+    EXPECT_FALSE(tracetest::events(trace, "log", "RenderCheck: flyer left the view").empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "engine/ui/ToggleGroup.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -250,10 +251,8 @@ TEST(UiText, EveryChangeIsTracedOnce) {
         EXPECT_EQ(score.text(), "");
         u.world.trace().close();
     }
-    std::ifstream in(path);
     std::vector<std::string> texts;
-    for (std::string line; std::getline(in, line);)
-        if (line.find("\"ev\":\"text\"") != std::string::npos) texts.push_back(line.substr(line.find("\"ev\"")));
+    for (const std::string& line : tracetest::events(path, "text")) texts.push_back(tracetest::event(line));
     std::filesystem::remove(path);
     EXPECT_EQ(texts, (std::vector<std::string>{
                          R"("ev":"text","obj":"scoreText","text":"0"})",

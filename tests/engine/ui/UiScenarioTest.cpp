@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -34,10 +35,9 @@ TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 
     std::vector<std::string> seen;
-    std::ifstream trace(dir / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);)
-        if (line.find("\"ev\":\"click\"") != std::string::npos || line.find("\"msg\":\"U") != std::string::npos)
-            seen.push_back(line.substr(line.find("\"ev\"")));
+    for (const std::string& line : tracetest::lines(dir / "trace.jsonl"))
+        if (tracetest::is(line, "click") || line.find("\"msg\":\"U") != std::string::npos)
+            seen.push_back(tracetest::event(line));
     fs::remove_all(dir);
     EXPECT_EQ(
         seen,
@@ -63,12 +63,11 @@ TEST(UiScenario, APressInASceneWithoutControlsIsReported) {
                             " --prefs " + (dir / "prefs.txt").string() + " --input " + (dir / "input.txt").string() +
                             " --trace " + (dir / "trace.jsonl").string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    std::ifstream trace(dir / "trace.jsonl");
-    int reported = 0;
-    for (std::string line; std::getline(trace, line);)
-        reported += line.find(R"("msg":"UI: no active control is bound to \"MenuActive\"")") != std::string::npos;
+    const auto reported =
+        tracetest::events(dir / "trace.jsonl", "log", R"("msg":"UI: no active control is bound to \"MenuActive\"")")
+            .size();
     fs::remove_all(dir);
-    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(reported, 1u);
 }
 
 }  // namespace
