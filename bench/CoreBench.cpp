@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/World.h"
 
 using namespace engine;
@@ -42,3 +44,34 @@ static void BM_Schedule10000CallsAndRunThem(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_Schedule10000CallsAndRunThem);
+
+namespace {
+
+struct Mover : Behaviour {
+    float x = 0;
+    void fixedUpdate() override { x += 1.0f; }
+};
+struct Quiet : Behaviour {};
+
+}  // namespace
+
+// Pooled objects waiting idle, as many behaviours as the game scene holds (8,700): a frame
+// should cost nothing for them.
+static void BM_FrameWith8700IdleBehaviours(benchmark::State& state) {
+    World w(World::Options{1, "", "", true});
+    std::vector<GameObject*> pooled;
+    w.build([&] {
+        for (int i = 0; i < 2900; ++i) {
+            GameObject& o = w.createObject("pooled");
+            o.addComponent<Spinner>();
+            o.addComponent<Mover>();
+            o.addComponent<Quiet>();
+            pooled.push_back(&o);
+        }
+    });
+    w.frame(1.0f / 60.0f);
+    for (GameObject* o : pooled) o->setActive(false);
+    w.frame(1.0f / 60.0f);
+    for (auto _ : state) w.frame(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameWith8700IdleBehaviours);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
@@ -19,6 +20,9 @@ template <class C>
 struct MethodOwner<void (C::*)()> {
     using type = C;
 };
+
+/// The hooks the world keeps lists of, so that only behaviours that have them are visited.
+enum HookBits : std::uint8_t { kUpdateHook = 1, kFixedUpdateHook = 2, kAllListedHooks = 3 };
 }  // namespace detail
 
 /// Base of every component. Override the hooks you need; the world calls them:
@@ -104,8 +108,19 @@ private:
     bool destroyed_ = false;
     std::uint32_t pendingCalls_ = 0;
     std::uint32_t runningRoutines_ = 0;
-    std::size_t worldIndex_ = 0;  ///< slot in the world's update order
+    std::uint8_t hooks_ = detail::kAllListedHooks;  ///< the listed hooks it overrides
+    std::uint8_t listed_ = 0;  ///< the hook lists it has an entry in now
+    std::uint64_t order_ = 0;  ///< attach order: the order of every hook list
 };
+
+template <class T>
+constexpr std::uint8_t detail::hooksOf() {
+    std::uint8_t hooks = 0;
+    // `&T::update` names Behaviour's own no-op unless T or a base in between overrides it.
+    if constexpr (!std::is_same_v<decltype(&T::update), void (Behaviour::*)()>) hooks |= detail::kUpdateHook;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Behaviour::*)()>) hooks |= detail::kFixedUpdateHook;
+    return hooks;
+}
 
 template <auto Method>
 void Behaviour::invoke(const char* name, float delay) {

@@ -68,6 +68,8 @@ GameObject* GameObject::findChild(std::string_view name) const {
     return nullptr;
 }
 
+void GameObject::setHooks(Behaviour& b, std::uint8_t hooks) { b.hooks_ = hooks; }
+
 void GameObject::attach(std::unique_ptr<Behaviour> b) {
     b->object_ = this;
     Behaviour& ref = *b;

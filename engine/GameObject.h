@@ -17,6 +17,12 @@ class Behaviour;
 class GameObject;
 class World;
 
+namespace detail {
+/// The hooks with lists of their own that behaviour type `T` overrides (Behaviour.h).
+template <class T>
+constexpr std::uint8_t hooksOf();
+}  // namespace detail
+
 /// Position, z rotation (degrees) and scale of an object, relative to its parent.
 /// World values are derived from the parent chain on every read.
 class Transform {
@@ -117,6 +123,7 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>, "components are behaviours");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        setHooks(ref, detail::hooksOf<T>());
         attach(std::move(owned));
         return ref;
     }
@@ -150,6 +157,7 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Behaviour> b);
+    static void setHooks(Behaviour& b, std::uint8_t hooks);
 
     World& world_;
     std::uint64_t id_;

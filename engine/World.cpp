@@ -66,6 +66,8 @@ World::World(Options options) : options_(std::move(options)), random_(options_.s
     calls_.reserve(256);
     routines_.reserve(64);
     startQueue_.reserve(2048);  // a wave of pooled objects seen for the first time
+    updates_.entries.reserve(4096);  // every pooled object of the game scene in play at once
+    fixedUpdates_.entries.reserve(256);
     pendingDestroy_.reserve(256);
     destroyBatch_.reserve(256);
     destroyLives_.reserve(256);
@@ -170,8 +172,7 @@ GameObject& World::instantiate(const Template& tmpl, Vec3 position, float rotati
 }
 
 void World::onBehaviourAttached(Behaviour& b) {
-    b.worldIndex_ = behaviours_.size();
-    behaviours_.push_back(&b);
+    b.order_ = nextBehaviourOrder_++;
     GameObject& o = b.gameObject();
     if (o.dormant_ || !o.activeInHierarchy_) return;
     b.created_ = true;
@@ -182,6 +183,7 @@ void World::onBehaviourAttached(Behaviour& b) {
 void World::enableBehaviour(Behaviour& b) {
     if (b.enabledCalled_) return;
     b.enabledCalled_ = true;
+    if (b.hooks_ & ~b.listed_) listBehaviour(b);
     if (!b.started_ && !b.startQueued_) {
         b.startQueued_ = true;
         startQueue_.push_back(&b);
@@ -192,7 +194,60 @@ void World::enableBehaviour(Behaviour& b) {
 void World::disableBehaviour(Behaviour& b) {
     if (!b.enabledCalled_) return;
     b.enabledCalled_ = false;
+    // Its entries stay until the next tidy: lists being run keep their places.
+    for (auto [bit, list] : listedHooks())
+        if (b.listed_ & bit) list->untidy = true;
     b.onDisable();
+}
+
+namespace {
+bool entryBefore(const auto& entry, std::uint64_t order) { return entry.order < order; }
+}  // namespace
+
+void World::listBehaviour(Behaviour& b) {
+    for (auto [bit, list] : listedHooks()) {
+        if (!(b.hooks_ & bit) || (b.listed_ & bit)) continue;
+        auto& entries = list->entries;
+        const auto at = std::lower_bound(entries.begin(), entries.end(), b.order_, entryBefore<HookList::Entry>);
+        const auto index = static_cast<std::size_t>(at - entries.begin());
+        entries.insert(at, {b.order_, &b});
+        // One that comes before the running entry waits for the next round, as it always did.
+        if (list->running && index <= list->cursor) ++list->cursor;
+        b.listed_ |= bit;
+    }
+}
+
+void World::unlistFreed(Behaviour& b) {
+    for (auto [bit, list] : listedHooks()) {
+        if (!(b.listed_ & bit)) continue;
+        auto& entries = list->entries;
+        const auto at = std::lower_bound(entries.begin(), entries.end(), b.order_, entryBefore<HookList::Entry>);
+        if (at != entries.end() && at->behaviour == &b) at->behaviour = nullptr;
+        list->untidy = true;
+    }
+    b.listed_ = 0;
+}
+
+void World::tidyHookLists() {
+    for (auto [bit, list] : listedHooks()) {
+        if (!list->untidy || list->running) continue;
+        std::erase_if(list->entries, [bit](const HookList::Entry& e) {
+            if (!e.behaviour) return true;
+            if (e.behaviour->enabledCalled_) return false;
+            e.behaviour->listed_ &= static_cast<std::uint8_t>(~bit);
+            return true;
+        });
+        list->untidy = false;
+    }
+}
+
+void World::runHook(HookList& list, void (Behaviour::*hook)()) {
+    list.running = true;
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+        Behaviour* b = list.entries[list.cursor].behaviour;
+        if (b && b->started_ && b->isActiveAndEnabled()) (b->*hook)();
+    }
+    list.running = false;
 }
 
 void World::activateTree(GameObject& o) {
@@ -275,8 +330,7 @@ void World::destroyNow(GameObject& o) {
         b->destroyed_ = true;
         if (b->startQueued_)
             std::replace(startQueue_.begin(), startQueue_.end(), b.get(), static_cast<Behaviour*>(nullptr));
-        behaviours_[b->worldIndex_] = nullptr;
-        behavioursHaveHoles_ = true;
+        if (b->listed_) unlistFreed(*b);
     }
     if (o.parent_) std::erase(o.parent_->children_, &o);
     o.parent_ = nullptr;
@@ -309,11 +363,7 @@ void World::flushDestroys() {
         lives.clear();
     }
     if (outer) flushing_ = false;
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = i;
-        behavioursHaveHoles_ = false;
-    }
+    tidyHookLists();
 }
 
 GameObject* World::find(std::string_view name) const {
@@ -523,11 +573,7 @@ void World::frame(float realDelta) {
     while (time_.physicsTime_ + step <= time_.time_ + kTimeEpsilon) {
         time_.physicsTime_ += step;
         time_.inPhysicsStep_ = true;
-        const std::size_t n = behaviours_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
-        }
+        runHook(fixedUpdates_, &Behaviour::fixedUpdate);
         for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->physicsStep(*this, time_.fixedDeltaTime_);
         time_.inPhysicsStep_ = false;
     }
@@ -544,11 +590,7 @@ void World::frame(float realDelta) {
     startQueue_.clear();
 
     // 5. Every-frame hooks, in creation order.
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->update();
-    }
+    runHook(updates_, &Behaviour::update);
 
     // 6. Scheduled calls and routines whose time has come.
     runDueCalls();

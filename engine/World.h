@@ -2,6 +2,7 @@
 /// The world: the scene graph, the frame loop (Game Loop pattern), time, scheduled calls,
 /// timed routines, templates and scenes, and the services every behaviour may reach.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -207,6 +208,26 @@ private:
         std::weak_ptr<void> life;
         GameObject* object;
     };
+    /// The behaviours that may run one hook, in attach order: entries join when a behaviour
+    /// is enabled and leave at the next tidy after it is disabled (a freed one leaves a hole
+    /// at once), so a frame visits what is active, not every pooled object.
+    struct HookList {
+        struct Entry {
+            std::uint64_t order;
+            Behaviour* behaviour;
+        };
+        std::vector<Entry> entries;
+        std::size_t cursor = 0;  ///< the entry running now, while `running`
+        bool running = false;
+        bool untidy = false;  ///< holds holes or disabled behaviours
+    };
+    struct ListedHook {
+        std::uint8_t bit;
+        HookList* list;
+    };
+    std::array<ListedHook, 2> listedHooks() {
+        return {{{detail::kUpdateHook, &updates_}, {detail::kFixedUpdateHook, &fixedUpdates_}}};
+    }
 
     // builds: objects made between the two get their hooks at the outermost end
     std::size_t beginBuild();
@@ -218,6 +239,12 @@ private:
     void enableBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
     void onBehaviourAttached(Behaviour& b);
+    void listBehaviour(Behaviour& b);
+    void unlistFreed(Behaviour& b);
+    void tidyHookLists();
+    /// Runs `hook` of every started, active and enabled behaviour of `list`, in attach order;
+    /// one enabled meanwhile runs too if it comes after the running one.
+    void runHook(HookList& list, void (Behaviour::*hook)());
     void setActive(GameObject& o, bool active);
     void setParent(GameObject& o, GameObject* parent, bool keepWorld);
 
@@ -252,8 +279,9 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // creation order; nulls are compacted after frame
-    bool behavioursHaveHoles_ = false;
+    HookList updates_;  ///< behaviours with `update`
+    HookList fixedUpdates_;  ///< behaviours with `fixedUpdate`
+    std::uint64_t nextBehaviourOrder_ = 1;
     std::vector<Behaviour*> startQueue_;
     std::uint64_t nextObjectId_ = 1;
     int buildDepth_ = 0;

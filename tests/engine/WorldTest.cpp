@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/World.h"
@@ -141,6 +143,87 @@ TEST(WorldHooks, BehaviourAddedToALiveObjectRunsAtOnce) {
     GameObject& o = w.createObject("o");
     o.addComponent<Recorder>(&log, "o");
     EXPECT_EQ(log, (std::vector<std::string>{"o.create", "o.enable"}));
+}
+
+namespace {
+
+/// Logs its every-frame and physics hooks; its `update` may run an action first.
+struct Ticker : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    std::string label;
+    std::function<void()> onUpdate;
+    Ticker(std::vector<std::string>* l, std::string n) : log(l), label(std::move(n)) {}
+    void update() override {
+        log->push_back(label);
+        if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+    void fixedUpdate() override { log->push_back(label + ".fixed"); }
+};
+
+}  // namespace
+
+// The world keeps only active behaviours in its every-frame lists; objects switched off and on
+// (pooled ones, mostly) must still run in attach order, and a switch during the loop must act
+// as it does on a loop over every behaviour: one after the running one runs this frame.
+TEST(WorldHooks, EveryFrameHooksKeepAttachOrderWhateverIsSwitchedMeanwhile) {
+    struct Case {
+        const char* what;
+        std::vector<char> idleBefore;  ///< switched off a frame earlier (and so out of the lists)
+        std::function<void(std::vector<GameObject*>&)> cDoes;  ///< run by C's update
+        std::vector<std::string> frame;
+        std::vector<std::string> next;
+    };
+    auto on = [](GameObject* o) { o->setActive(true); };
+    auto off = [](GameObject* o) { o->setActive(false); };
+    const std::vector<Case> cases = {
+        {"idle ones come back in their places", {'A', 'D'}, [&](auto& o) { on(o[0]), on(o[3]); },
+         {"B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+        {"one switched off later in the loop misses the frame", {}, [&](auto& o) { off(o[1]), off(o[3]); },
+         {"A", "B", "C", "E"}, {"A", "C", "E"}},
+        {"off and on again in one hook keeps its turn", {}, [&](auto& o) { off(o[3]), on(o[3]); },
+         {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+        {"idle, then on, off and on", {'E'}, [&](auto& o) { on(o[4]), off(o[4]), on(o[4]); },
+         {"A", "B", "C", "D", "E"}, {"A", "B", "C", "D", "E"}},
+        {"a freed one leaves the lists", {}, [&](auto& o) { o[1]->world().destroy(*o[3]); },
+         {"A", "B", "C", "D", "E"}, {"A", "B", "C", "E"}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        std::vector<std::string> log;
+        World w;
+        std::vector<GameObject*> objects;
+        std::vector<Ticker*> tickers;
+        for (char c : std::string("ABCDE")) {
+            objects.push_back(&w.createObject(std::string(1, c)));
+            tickers.push_back(&objects.back()->addComponent<Ticker>(&log, std::string(1, c)));
+        }
+        w.setTimeScale(0.0f);  // every-frame hooks only
+        w.frame(kDt);
+        for (char c : tc.idleBefore) objects[static_cast<std::size_t>(c - 'A')]->setActive(false);
+        w.frame(kDt);
+        log.clear();
+        tickers[2]->onUpdate = [&] { tc.cDoes(objects); };
+        w.frame(kDt);
+        EXPECT_EQ(log, tc.frame);
+        log.clear();
+        w.frame(kDt);
+        EXPECT_EQ(log, tc.next);
+    }
+}
+
+TEST(WorldHooks, PhysicsStepHooksFollowActivationToo) {
+    std::vector<std::string> log;
+    World w;
+    GameObject& a = w.createObject("A");
+    a.addComponent<Ticker>(&log, "A");
+    GameObject& b = w.createObject("B");
+    b.addComponent<Ticker>(&log, "B");
+    w.frame(0.0f);  // their first frame, no step
+    a.setActive(false);
+    w.frame(0.02f);
+    a.setActive(true);
+    w.frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "B.fixed", "B", "A.fixed", "B.fixed", "A", "B"}));
 }
 
 TEST(WorldHooks, FindByNameAndTagSeeOnlyActiveObjects) {
