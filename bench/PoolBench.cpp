@@ -1,5 +1,5 @@
-// Handing out a pooled bullet when nearly every slot is taken: the pool's free-slot bits
-// against scanning the flags from slot 0.
+// Handing out a pooled bullet when nearly every slot is taken: the pool's free-slot bits, by
+// name and by a kind looked up once, against scanning the flags from slot 0.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +35,17 @@ static void BM_MakeObjBossBulletB999Of1000Active(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MakeObjBossBulletB999Of1000Active);
+
+static void BM_MakeObjByKindBossBulletB999Of1000Active(benchmark::State& state) {
+    NearlyFullPools p;
+    const ObjectManager::KindId kind = ObjectManager::kindOf("BossBulletB");
+    for (auto _ : state) {
+        engine::GameObject* o = p.om->MakeObj(kind);
+        benchmark::DoNotOptimize(o);
+        o->setActive(false);
+    }
+}
+BENCHMARK(BM_MakeObjByKindBossBulletB999Of1000Active);
 
 static void BM_PlainScanBossBulletB999Of1000Active(benchmark::State& state) {
     NearlyFullPools p;

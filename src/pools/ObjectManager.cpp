@@ -91,11 +91,50 @@ void ObjectManager::fillSlot(int kind, int slot) {
     slotFreed(kind, slot);
 }
 
+namespace {
+
+/// Kind names to kinds in one probe: a name's length, first and last letters pick its slot,
+/// with a multiplier chosen once so that no two kinds share one; a full compare confirms.
+class KindTable {
+public:
+    KindTable() {
+        for (multiplier_ = 1;; ++multiplier_)
+            if (fill()) return;
+    }
+    int find(std::string_view name) const {
+        if (name.empty()) return -1;
+        const int kind = slots_[slotOf(name)];
+        return kind >= 0 && OM::kKinds[static_cast<std::size_t>(kind)].name == name ? kind : -1;
+    }
+
+private:
+    static constexpr unsigned kBits = 7;  // 128 slots for 33 kinds
+    unsigned slotOf(std::string_view name) const {
+        const unsigned key = static_cast<unsigned>(name.size()) * 131u * 131u +
+                             static_cast<unsigned char>(name.front()) * 131u + static_cast<unsigned char>(name.back());
+        return (key * multiplier_ * 2654435761u) >> (32 - kBits);
+    }
+    bool fill() {
+        slots_.fill(-1);
+        for (int kind = 0; kind < OM::kKindCount; ++kind) {
+            int& slot = slots_[slotOf(OM::kKinds[static_cast<std::size_t>(kind)].name)];
+            if (slot >= 0) return false;
+            slot = kind;
+        }
+        return true;
+    }
+    unsigned multiplier_ = 1;
+    std::array<int, std::size_t{1} << kBits> slots_{};
+};
+
+}  // namespace
+
 int ObjectManager::kindIndex(std::string_view type) {
-    for (int i = 0; i < kKindCount; ++i)
-        if (kKinds[static_cast<std::size_t>(i)].name == type) return i;
-    return -1;
+    static const KindTable table;
+    return table.find(type);
 }
+
+ObjectManager::KindId ObjectManager::kindOf(std::string_view type) { return KindId{kindIndex(type)}; }
 
 int ObjectManager::lookUp(std::string_view type) {
     const int kind = kindIndex(type);
@@ -117,7 +156,19 @@ int ObjectManager::lowestFreeSlot(int kind) const {
 
 engine::GameObject* ObjectManager::MakeObj(std::string_view type) {
     const int kind = lookUp(type);
-    if (kind < 0) return nullptr;
+    return kind < 0 ? nullptr : take(kind);
+}
+
+engine::GameObject* ObjectManager::MakeObj(KindId kind) {
+    if (kind.index < 0 || kind.index >= kKindCount) {
+        world().log("ObjectManager: no kind given");
+        return nullptr;
+    }
+    targetPool = &(this->*kKinds[static_cast<std::size_t>(kind.index)].pool);
+    return take(kind.index);
+}
+
+engine::GameObject* ObjectManager::take(int kind) {
     Pool& pool = *targetPool;
     for (int slot = lowestFreeSlot(kind); slot >= 0; slot = lowestFreeSlot(kind)) {
         engine::GameObject* o = pool[static_cast<std::size_t>(slot)];

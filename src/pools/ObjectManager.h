@@ -50,10 +50,20 @@ public:
     void onCreate() override;
     void onDestroy() override;
 
+    /// A kind, looked up once by name (`kindOf`) for callers that ask for it again and again.
+    struct KindId {
+        int index = -1;  ///< into `kKinds`; -1 for no kind
+        explicit operator bool() const { return index >= 0; }
+    };
+    /// The kind named `type`, or an empty id for an unknown name (not logged: check it).
+    static KindId kindOf(std::string_view type);
+
     /// An idle object of kind `type`, activated (its activation hooks have run), or nullptr
     /// when every object of the kind is in use. The lowest free slot is handed out first.
     /// An unknown kind name is logged and yields nullptr.
     engine::GameObject* MakeObj(std::string_view type);
+    /// The same for a kind looked up before; an empty id is logged and yields nullptr.
+    engine::GameObject* MakeObj(KindId kind);
     /// The live pool of kind `type` (deactivating a member returns it), or nullptr for an
     /// unknown kind name (logged).
     /// @warning Never add or replace members. A slot whose object was destroyed holds nullptr.
@@ -72,6 +82,8 @@ private:
     /// Index into `kKinds`, or -1.
     static int kindIndex(std::string_view type);
     int lookUp(std::string_view type);
+    /// Hands out the lowest idle slot of `kind`, whose pool `targetPool` is.
+    engine::GameObject* take(int kind);
     void fillSlot(int kind, int slot);
     void slotTaken(int kind, int slot) { freeSlots_[kind][slot >> 6] &= ~(std::uint64_t{1} << (slot & 63)); }
     void slotFreed(int kind, int slot) { freeSlots_[kind][slot >> 6] |= std::uint64_t{1} << (slot & 63); }

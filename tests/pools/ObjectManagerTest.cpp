@@ -97,6 +97,25 @@ TEST(ObjectManager, UnknownKindsYieldNothingAndAreLogged) {
     }
 }
 
+TEST(ObjectManager, KindsLookedUpOnceServeLikeTheirNames) {
+    Pools p;
+    for (int i = 0; i < ObjectManager::kKindCount; ++i) {
+        const auto& k = ObjectManager::kKinds[static_cast<std::size_t>(i)];
+        const ObjectManager::KindId id = ObjectManager::kindOf(k.name);
+        ASSERT_EQ(id.index, i) << k.name;
+        engine::GameObject* o = p.om->MakeObj(id);
+        ASSERT_NE(o, nullptr) << k.name;
+        EXPECT_EQ(o->name(), std::string(k.name) + "#0");
+        EXPECT_EQ(p.om->targetPool, &(p.om->*k.pool));
+    }
+    // Same length, first and last letters as a kind: the same probe, and still no kind.
+    for (const char* name : {"Axxxxxx0", "EnemyX7", "E0", "ItemBlueLasar", "PlayerBullerA"})
+        EXPECT_FALSE(ObjectManager::kindOf(name)) << name;
+    p.lines.clear();
+    EXPECT_EQ(p.om->MakeObj(ObjectManager::KindId{}), nullptr);
+    EXPECT_EQ(p.lines, std::vector<std::string>{"ObjectManager: no kind given"});
+}
+
 TEST(ObjectManager, GetPoolIsTheLiveArray) {
     Pools p;
     auto* first = p.om->MakeObj("EnemyBulletA");
