@@ -38,13 +38,13 @@ std::optional<std::string> Resources::textFileName(std::string_view name) {
         else if (plain) file.push_back(c);
         else return std::nullopt;  // a name is never a path
     }
-    return "stages/" + file + ".txt";
+    return file + ".txt";
 }
 
-std::optional<std::string> Resources::loadText(std::string_view name) const {
+std::optional<std::string> Resources::loadText(std::string_view folder, std::string_view name) const {
     const auto file = textFileName(name);
     if (!file) return std::nullopt;
-    std::ifstream in(path(*file), std::ios::binary);
+    std::ifstream in(fs::path(root_) / fs::path(folder) / *file, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();

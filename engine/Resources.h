@@ -17,11 +17,12 @@ public:
     /// The full path of `relative` under the asset folder.
     std::string path(std::string_view relative) const;
 
-    /// The file of a text resource: "stage 0" is stages/stage_0.txt.
+    /// The file name of a text resource: "stage 0" is stage_0.txt.
     /// Names are letters, digits, spaces, '_' and '-' only; anything else (a path) is refused.
     static std::optional<std::string> textFileName(std::string_view name);
-    /// The text of a resource, or nothing when the name is refused or the file is missing.
-    std::optional<std::string> loadText(std::string_view name) const;
+    /// The text of resource `name` in the asset folder's subfolder `folder` (the caller's
+    /// own, never outside input), or nothing when the name is refused or the file is missing.
+    std::optional<std::string> loadText(std::string_view folder, std::string_view name) const;
 
 private:
     std::string root_;

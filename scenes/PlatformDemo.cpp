@@ -11,7 +11,6 @@
 #include "engine/SceneRegistry.h"
 #include "engine/Vibration.h"
 #include "engine/World.h"
-#include "engine/ads/AdIdentifiers.h"
 #include "engine/ads/AdService.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -25,6 +24,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SceneKit.h"
+#include "src/ads/AdIdentifiers.h"
 
 namespace {
 

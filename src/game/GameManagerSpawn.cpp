@@ -24,6 +24,8 @@ constexpr float kDelays[13] = {1, 1, 1, 1, 2, 3, 0.5f, 1, 2, 3, 0.5f, 0.2f, 0.5f
 constexpr std::int32_t kFastWaveAllowances[5] = {10, 20, 30, 40, 50};
 
 constexpr int kStationCode = 22;
+// The asset folder the stage schedules ship in.
+constexpr const char* kScheduleFolder = "stages";
 constexpr float kStartWait = 3.0f;
 
 void setVelocity(engine::GameObject& o, engine::Vec2 v) {
@@ -39,7 +41,7 @@ void GameManager::readSpawnFile() {
     spawnIndex = 0;
     spawnEnd = false;
     const std::string resource = fmt::format("stage {}", std::min(stage, 0));
-    const auto text = world().resources().loadText(resource);
+    const auto text = world().resources().loadText(kScheduleFolder, resource);
     if (text) spawnList = readSpawnSchedule(*text, resource, [this](std::string_view line) { world().log(line); });
     if (spawnList.empty()) {
         // The stage must still end with a boss.

@@ -8,7 +8,7 @@
 using engine::Resources;
 
 TEST(Resources, TextNamesMapToFilesAndPathsAreRefused) {
-    EXPECT_EQ(Resources::textFileName("stage 0"), "stages/stage_0.txt");
+    EXPECT_EQ(Resources::textFileName("stage 0"), "stage_0.txt");
     for (const char* bad : {"", "../etc/passwd", "stage/0", "a\\b", "stage\n0", "..", "x.txt"})
         EXPECT_FALSE(Resources::textFileName(bad)) << bad;
 }
@@ -18,7 +18,8 @@ TEST(Resources, LoadsTextFromItsRoot) {
     std::filesystem::create_directories(dir / "stages");
     std::ofstream(dir / "stages" / "stage_0.txt") << "1,A,2\n";
     Resources r(dir.string());
-    EXPECT_EQ(r.loadText("stage 0"), "1,A,2\n");
-    EXPECT_FALSE(r.loadText("stage 1"));
+    EXPECT_EQ(r.loadText("stages", "stage 0"), "1,A,2\n");
+    EXPECT_FALSE(r.loadText("stages", "stage 1"));
+    EXPECT_FALSE(r.loadText("", "stage 0")) << "only the folder the caller names";
     std::filesystem::remove_all(dir);
 }

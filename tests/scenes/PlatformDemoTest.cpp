@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads/AdIdentifiers.h"
+#include "src/ads/AdIdentifiers.h"
 #include "tests/support/TraceReader.h"
 
 namespace {
@@ -48,7 +48,7 @@ TEST(PlatformDemo, DragSoundMusicAndARewardedAdvertisement) {
         if (wanted) seen.push_back(rest);
     }
     fs::remove_all(dir);
-    const std::string unit = engine::adIds::rewarded;
+    const std::string unit = adIds::rewarded;
     auto ad = [&](const char* op) { return R"("ev":"ad","op":")" + std::string(op) + R"(","unit":")" + unit + "\"}"; };
     const std::string click = R"("ev":"audio","source":"SoundManager","clip":"click","mode":"oneshot"})";
     EXPECT_EQ(seen, (std::vector<std::string>{

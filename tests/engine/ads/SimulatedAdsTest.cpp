@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "engine/World.h"
-#include "engine/ads/AdIdentifiers.h"
 #include "tests/support/TraceReader.h"
 
 namespace {
@@ -86,7 +85,7 @@ protected:
     }
     AdRequest request() {
         AdRequest r;
-        r.addTestDevice(adIds::testDevice);
+        r.addTestDevice("0123456789ABCDEF0123456789ABCDEF");
         return r;
     }
     /// The trace's `ad` events as "op unit".

@@ -1,4 +1,4 @@
-# Advertising identifiers: settings of the build (-DSTARLANCE_AD_...=...). The defaults are
+# The game's advertising identifiers: settings of the build (-DSTARLANCE_AD_...=...). The defaults are
 # the advertising service's published sample identifiers, so a build that is not given its
 # own never requests live advertisements.
 set(STARLANCE_AD_APP_ID "ca-app-pub-3940256099942544~3347511713" CACHE STRING "Advertising application identifier")
@@ -15,9 +15,9 @@ foreach(var APP_ID APP_TEST_ID REWARDED_UNIT REWARDED_END_UNIT REWARDED_TEST_UNI
   if(NOT STARLANCE_AD_${var} MATCHES "^[A-Za-z0-9~/._-]*$")
     message(FATAL_ERROR "STARLANCE_AD_${var} may hold only letters, digits and ~ / . _ -")
   endif()
-  target_compile_definitions(engine PUBLIC STARLANCE_AD_${var}="${STARLANCE_AD_${var}}")
+  target_compile_definitions(starlance_game PUBLIC STARLANCE_AD_${var}="${STARLANCE_AD_${var}}")
 endforeach()
 if(NOT STARLANCE_AD_TEST_DEVICE MATCHES "^[0-9A-F]+$" OR NOT STARLANCE_AD_TEST_DEVICE MATCHES "^................................$")
   message(FATAL_ERROR "STARLANCE_AD_TEST_DEVICE must be 32 upper-case hexadecimal digits")
 endif()
-target_compile_definitions(engine PUBLIC STARLANCE_AD_TEST_DEVICE="${STARLANCE_AD_TEST_DEVICE}")
+target_compile_definitions(starlance_game PUBLIC STARLANCE_AD_TEST_DEVICE="${STARLANCE_AD_TEST_DEVICE}")

@@ -1,7 +1,7 @@
 #pragma once
-/// The advertising identifiers the game was built with (CMake cache variables STARLANCE_AD_*).
+/// The game's advertising identifiers, as it was built with them (CMake cache variables STARLANCE_AD_*).
 
-namespace engine::adIds {
+namespace adIds {
 
 /// The application, live and for test use.
 inline constexpr const char* app = STARLANCE_AD_APP_ID;
@@ -16,4 +16,4 @@ inline constexpr const char* interstitialTest = STARLANCE_AD_INTERSTITIAL_TEST_U
 /// The test device every request registers.
 inline constexpr const char* testDevice = STARLANCE_AD_TEST_DEVICE;
 
-}  // namespace engine::adIds
+}  // namespace adIds
