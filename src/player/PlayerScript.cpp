@@ -70,7 +70,9 @@ void PlayerScript::MoveMobile() {
     const engine::Input& input = world().input();
     if (isStageFinish || input.touchCount() == 0) return;
     moveDir = {};
-    const engine::Touch& touch = input.touch(0);
+    const engine::Touch* steer = SteeringTouch(input);
+    if (!steer) return;
+    const engine::Touch& touch = *steer;
     if (touch.phase == engine::TouchPhase::Began) {
         inputFirstPosition = GetInputPosition({touch.position.x, touch.position.y, 0.0f});
         return;
@@ -82,6 +84,27 @@ void PlayerScript::MoveMobile() {
     transform().translate(moveDir);
     const engine::Vec3 p = transform().position();
     transform().setPosition(CheckPlayerBoundary(p.x, p.y));
+}
+
+const engine::Touch* PlayerScript::SteeringTouch(const engine::Input& input) {
+    for (int i = 0; steering_ && i < input.touchCount(); ++i) {
+        const engine::Touch& t = input.touch(i);
+        if (t.fingerId != steeringFinger_) continue;
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) break;
+        return &t;
+    }
+    // The steering finger lifted (or none steered): the first finger still down starts a new
+    // drag where it is now, so a finger that was resting elsewhere takes over without a jump.
+    steering_ = false;
+    for (int i = 0; i < input.touchCount(); ++i) {
+        const engine::Touch& t = input.touch(i);
+        if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) continue;
+        steering_ = true;
+        steeringFinger_ = t.fingerId;
+        inputFirstPosition = GetInputPosition({t.position.x, t.position.y, 0.0f});
+        break;
+    }
+    return nullptr;
 }
 
 engine::Vec3 PlayerScript::GetInputPosition(engine::Vec3 position) {

@@ -1,6 +1,7 @@
 #pragma once
 /// The player's ship: drag movement, automatic fire, collisions, pick-ups, damage and lives.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -90,4 +91,10 @@ private:
     void Explode();
     /// Respawn, or the end of the game when no life is left.
     void AfterLifeLost();
+    /// The touch that steers this frame: the finger that began the drag until it lifts;
+    /// nullptr while a new drag is only being anchored.
+    const engine::Touch* SteeringTouch(const engine::Input& input);
+
+    bool steering_ = false;  ///< a finger steers the ship
+    std::int64_t steeringFinger_ = 0;  ///< which finger, while `steering_`
 };

@@ -62,6 +62,37 @@ TEST(PlayerMove, FollowsTheFingersDisplacementAndResetsZ) {
     EXPECT_EQ(ship.transform().position(), p);
 }
 
+// Two thumbs: the one that began the drag steers; when it lifts, the one resting elsewhere
+// takes over from where it is, so the ship never jumps by the gap between them.
+TEST(PlayerMove, TheFingerThatBeganTheDragSteersUntilItLifts) {
+    CombatWorld w;
+    PlayerScript& ship = w.makeShip({-5, 0, 0});
+    engine::Input& in = w.world.input();
+    in.fingerDown(1, {600, 360});
+    w.world.frame(kDt);
+    in.fingerDown(2, {200, 200});
+    w.world.frame(kDt);
+    in.fingerMove(1, {650, 330});
+    in.fingerMove(2, {220, 190});  // the resting thumb twitches: it does not steer
+    w.world.frame(kDt);
+    const Vec3 firstDrag = ship.GetInputPosition({650, 330, 0}) - ship.GetInputPosition({600, 360, 0});
+    const Vec3 afterFirst = ship.transform().position();
+    EXPECT_NEAR(afterFirst.x, -5 + firstDrag.x, 1e-4f);
+    EXPECT_NEAR(afterFirst.y, firstDrag.y, 1e-4f);
+
+    in.fingerUp(1);
+    w.world.frame(kDt);
+    w.world.frame(kDt);
+    EXPECT_EQ(ship.transform().position(), afterFirst) << "the lift moves nothing";
+
+    in.fingerMove(2, {260, 230});
+    w.world.frame(kDt);
+    const Vec3 secondDrag = ship.GetInputPosition({260, 230, 0}) - ship.GetInputPosition({220, 190, 0});
+    const Vec3 p = ship.transform().position();
+    EXPECT_NEAR(p.x, afterFirst.x + secondDrag.x, 1e-4f) << "only the second thumb's own travel";
+    EXPECT_NEAR(p.y, afterFirst.y + secondDrag.y, 1e-4f);
+}
+
 TEST(PlayerMove, StillTouchSecondFingerAndFlyOutDoNotMove) {
     struct Case {
         const char* name;
