@@ -45,11 +45,6 @@ void addIcons(World& w, GameObject& canvas, GameManager& gm) {
 }
 
 void addBannerAndFade(World& w, GameObject& canvas, GameManager& gm) {
-    engine::Text& banner = kit::label(w, "StageBanner", canvas, kMiddle, {0, 40}, {900, 220}, "", 72);
-    auto& bannerAnim = banner.gameObject().addComponent<engine::Animator>();
-    bannerAnim.addClip(bannerClip());
-    gm.stageAnim = &bannerAnim;
-
     engine::Image& fade = kit::image(w, "Fade", canvas, kMiddle, {0, 0}, {0, 0}, "white");
     fade.gameObject().getComponent<engine::UiRect>()->stretch = true;
     fade.color = {0, 0, 0, 1};
@@ -58,6 +53,12 @@ void addBannerAndFade(World& w, GameObject& canvas, GameManager& gm) {
     fadeAnim.addClip(fadeClip("In", 1, 0));
     fadeAnim.addClip(fadeClip("Out", 0, 1));
     gm.fadeAnim = &fadeAnim;
+
+    // Made after the fade, so it is drawn over it: the CLEAR banner shows on the faded screen.
+    engine::Text& banner = kit::label(w, "StageBanner", canvas, kMiddle, {0, 40}, {900, 220}, "", 72);
+    auto& bannerAnim = banner.gameObject().addComponent<engine::Animator>();
+    bannerAnim.addClip(bannerClip());
+    gm.stageAnim = &bannerAnim;
 }
 
 }  // namespace
