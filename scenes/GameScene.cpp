@@ -35,16 +35,20 @@ constexpr int kBombOrder = 45;
 }  // namespace
 
 void fitView(World& w, Parts& parts) {
-    // The view is 16 units wide; its height follows the screen.
+    // The whole play area is in view at every aspect: a screen wider than 16:9 shows more
+    // space left and right of it, a taller one above and below.
     const Vec2 screen = w.input().screenSize();
-    parts.halfWidth = 8.0f;
-    parts.halfHeight = screen.x > 0 ? 8.0f * screen.y / screen.x : 4.5f;
+    const bool usable = screen.x > 0 && screen.y > 0;
+    const bool wide = usable && screen.x * kPlayAreaHalf.y > screen.y * kPlayAreaHalf.x;
+    parts.halfWidth = wide ? kPlayAreaHalf.y * screen.x / screen.y : kPlayAreaHalf.x;
+    parts.halfHeight = wide ? kPlayAreaHalf.y : usable ? kPlayAreaHalf.x * screen.y / screen.x : kPlayAreaHalf.y;
 }
 
 void addSharedData(World& w, Parts& parts) { parts.data = &w.createObject("GlobalData").addComponent<GlobalData>(); }
 
 void addCamera(World& w, Parts& parts) {
     parts.camera = &kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
+    parts.camera->halfWidth = parts.halfWidth;
     parts.shake = &parts.camera->gameObject().addComponent<CameraControl>();
 }
 

@@ -18,7 +18,12 @@ class ObjectManager;
 class PlayerScript;
 class SoundManager;
 
+#include "engine/Math.h"
+
 namespace scenes::game {
+
+/// Half the play area the game uses (x −8..8, y −4.5..4.5): always in view.
+inline constexpr engine::Vec2 kPlayAreaHalf{8.0f, 4.5f};
 
 /// What the sections have made so far.
 struct Parts {
@@ -41,7 +46,8 @@ struct Parts {
     PlayerScript* ship = nullptr;  ///< the player ship
 };
 
-/// The view's extent for the current screen.
+/// The view's extent for the current screen: the play area and whatever the screen's shape
+/// adds around it.
 void fitView(engine::World& w, Parts& parts);
 /// GlobalData.
 void addSharedData(engine::World& w, Parts& parts);

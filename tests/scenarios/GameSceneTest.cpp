@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "src/game/GameManager.h"
 #include "src/game/Spawn.h"
 #include "src/pools/ObjectManager.h"
@@ -131,9 +132,11 @@ TEST(GameSceneScenario, FreshGameStartsStageOneAndReleasesTheScheduleInOrder) {
     fs::remove_all(dir);
 }
 
-// Whatever the screen's shape, a ship or rock spawned on any point is clear of every border
-// (it would be removed as it appears), and the borders stay outside the view.
-TEST(GameSceneLayout, SpawnPointsAreClearOfTheBordersOnEveryScreenShape) {
+// Whatever the screen's shape from 4:3 to beyond 21:9: the whole play area is in view with
+// background behind all of the view, a ship or rock spawned on any point appears outside the
+// view and clear of every border (it would be removed as it appears), and the borders stay
+// outside the view.
+TEST(GameSceneLayout, PlayAreaInViewSpawnPointsAndBordersOutsideOnEveryScreenShape) {
     struct Box {
         float left, right, bottom, top;
         bool overlaps(const Box& o) const {
@@ -156,14 +159,28 @@ TEST(GameSceneLayout, SpawnPointsAreClearOfTheBordersOnEveryScreenShape) {
         ASSERT_TRUE(world.loadSceneNow("GameScene"));
         GameManager* gm = GameManager::instance;
         ASSERT_NE(gm, nullptr);
-        const float halfHeight = 8.0f * screen.y / screen.x;
+        const std::string shape = std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+        engine::Camera* camera = engine::Camera::main(world);
+        ASSERT_NE(camera, nullptr);
+        const engine::Rect view = camera->viewRect();
+        constexpr float kEps = 1e-4f;
+        EXPECT_LE(view.min.x, -8 + kEps) << shape;
+        EXPECT_GE(view.max.x, 8 - kEps) << shape;
+        EXPECT_LE(view.min.y, -4.5f + kEps) << shape;
+        EXPECT_GE(view.max.y, 4.5f - kEps) << shape;
+        EXPECT_NEAR(view.width() / view.height(), screen.x / screen.y, 1e-3f) << shape << ": the view is not stretched";
+        const auto* backdrop = world.find("Background")->getComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(backdrop->drawSize.has_value());
+        EXPECT_GE(backdrop->drawSize->x, view.width() - kEps) << shape;
+        EXPECT_GE(backdrop->drawSize->y, view.height() - kEps) << shape;
 
         std::vector<Box> borders;
         for (engine::GameObject* b : world.findAllWithTag("BorderBullet")) {
             borders.push_back(boxOf(*b, b->transform().position().xy()));
             const Box& box = borders.back();
-            const bool outside = box.right <= -8 || box.left >= 8 || box.top <= -halfHeight || box.bottom >= halfHeight;
-            EXPECT_TRUE(outside) << b->name() << " inside the view at " << screen.x << "x" << screen.y;
+            const bool outside =
+                box.right <= view.min.x || box.left >= view.max.x || box.top <= view.min.y || box.bottom >= view.max.y;
+            EXPECT_TRUE(outside) << b->name() << " inside the view at " << shape;
         }
         ASSERT_EQ(borders.size(), 4u);
         for (const auto& kind : ObjectManager::kKinds) {
@@ -171,11 +188,15 @@ TEST(GameSceneLayout, SpawnPointsAreClearOfTheBordersOnEveryScreenShape) {
             if (!name.starts_with("Astroid") && !(name.starts_with("Enemy") && name.find("Bullet") == name.npos))
                 continue;
             const engine::GameObject& spawned = *(gm->objectManager->*kind.pool)[0];
-            for (std::size_t p = 0; p < gm->spawnPoints.size(); ++p)
+            for (std::size_t p = 0; p < gm->spawnPoints.size(); ++p) {
+                const Box at = boxOf(spawned, gm->spawnPoints[p]->position().xy());
+                EXPECT_GE(at.left, view.max.x) << name << " shows as it appears at point " << p << " on " << shape;
                 for (const Box& border : borders)
-                    EXPECT_FALSE(border.overlaps(boxOf(spawned, gm->spawnPoints[p]->position().xy())))
-                        << name << " at point " << p << " on " << screen.x << "x" << screen.y;
+                    EXPECT_FALSE(border.overlaps(at)) << name << " at point " << p << " on " << shape;
+            }
         }
+        const Box station = boxOf(*gm->enemyStation, gm->spawnPoints[2]->position().xy());
+        EXPECT_GE(station.left, view.max.x) << "the station shows as it appears on " << shape;
     }
 }
 
