@@ -1,39 +1,87 @@
-// "EndScene": the game is over; a tap anywhere starts a new game.
+// "EndScene", the ending screen after the last life: the space background, the ending title
+// with the best record, the ending menu with its rewarded advertisement, and the reward panel.
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scenes/Background.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenKit.h"
+#include "src/ads/Admob2.h"
+#include "src/screens/EndScript.h"
+
+namespace scenes::ending {
 
 namespace {
 
 using engine::GameObject;
+using engine::Vec2;
 using engine::World;
 
-void build(World& w) {
-    scenes::kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
-    GameObject& canvas = w.createObject("Canvas");
-    canvas.addComponent<engine::Canvas>();
+constexpr Vec2 kCentre{0.5f, 0.5f};
 
-    // The whole screen is the button, under the texts.
-    GameObject& again = w.createObject("PlayAgain", &canvas);
-    engine::UiRect& area = again.addComponent<engine::UiRect>();
-    area.stretch = true;
-    area.size = {0, 0};
-    engine::Image& backdrop = again.addComponent<engine::Image>();
-    backdrop.setSprite("white");
-    backdrop.color = {0, 0, 0, 0.35f};
-    scenes::kit::bind(again.addComponent<engine::Button>(), "GotoGameScene", [&w] { w.loadScene("GameScene"); });
-
-    const engine::Vec2 centre{0.5f, 0.5f};
-    scenes::kit::label(w, "GameOverText", canvas, centre, {0, 60}, {1000, 150}, "GAME OVER", 96).color = {1.0f, 0.35f,
-                                                                                                          0.3f, 1};
-    scenes::kit::label(w, "TapText", canvas, centre, {0, -80}, {1000, 60}, "TAP TO PLAY AGAIN", 36).bold = false;
+/// "GAME OVER" and the best record, shown 1.5 s after the screen opens.
+void endTitle(World& w, GameObject& canvas, EndScript& end) {
+    GameObject& title = screen::panel(w, "EndTitle", canvas);
+    end.EndTitle = &title;
+    engine::Text& big = kit::label(w, "GameOver", title, kCentre, {0, 200}, {screen::kColumnWidth, 120}, "GAME OVER", 96);
+    big.color = {1.0f, 0.45f, 0.4f, 1};
+    end.bestText = &kit::label(w, "BestText", title, kCentre, {0, 100}, {screen::kColumnWidth, 44}, "", 28);
+    end.bestText->bold = false;
+    end.bestText->color = {0.75f, 0.85f, 1.0f, 1};
+    title.setActive(false);
 }
 
-const engine::SceneRegistry::Add kEndScene("EndScene", &build, 3);
+/// The way on, shown 3 s after the screen opens: play on from the stage's start, watch an
+/// advertisement for long power-ups, or leave.
+void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
+    GameObject& menu = screen::panel(w, "EndMenu", canvas);
+    end.EndMenu = &menu;
+    screen::menuButton(w, "ContinueButton", menu, {0, -10}, {440, 112}, "CONTINUE", "ButtonStart",
+                       [&end] { end.ButtonStart(); }, true);
+    kit::label(w, "ContinueHint", menu, kCentre, {0, -88}, {screen::kColumnWidth, 36},
+               "Play on from the start of the stage you reached", 24)
+        .bold = false;
+    screen::menuButton(w, "AdButton", menu, {-190, -190}, {400, 96}, "WATCH AD: 40 s POWER-UPS",
+                       "UserChoseToWatchAd", [&ads] { ads.UserChoseToWatchAd(); });
+    screen::menuButton(w, "QuitButton", menu, {230, -190}, {240, 96}, "QUIT", "ButtonQuit",
+                       [&end] { end.ButtonQuit(); });
+    menu.setActive(false);
+}
+
+/// Shown 1 s after a reward: the game goes on by itself 6 s later.
+void rewardPanel(World& w, GameObject& canvas, EndScript& end) {
+    GameObject& title = screen::panel(w, "RewardTitle", canvas);
+    end.RewardTitle = &title;
+    engine::Text& t = kit::label(w, "Reward", title, kCentre, {0, 170}, {screen::kColumnWidth, 110}, "REWARD!", 88);
+    t.color = {1.0f, 0.82f, 0.35f, 1};
+    title.setActive(false);
+
+    GameObject& menu = screen::panel(w, "RewardMenu", canvas);
+    end.RewardMenu = &menu;
+    screen::card(w, menu, {0, -40}, {820, 300});
+    kit::label(w, "Gift", menu, kCentre, {0, 20}, {740, 110},
+               "Blue and red beams and the shield last 40 seconds on your next stage.", 32);
+    kit::label(w, "Soon", menu, kCentre, {0, -110}, {740, 44}, "The game goes on in a moment…", 26).bold = false;
+    menu.setActive(false);
+}
+
+void build(World& w) {
+    screen::addSharedData(w);
+    engine::Camera& camera = screen::addCamera(w);
+    screen::addMusic(w);
+    buildBackground(w, camera, false);
+
+    auto& ads = w.createObject("Admob2").addComponent<Admob2>();
+    auto& end = w.createObject("EndScript").addComponent<EndScript>();
+    GameObject& canvas = screen::addCanvas(w);
+    endTitle(w, canvas, end);
+    endMenu(w, canvas, end, ads);
+    rewardPanel(w, canvas, end);
+}
+
+const engine::SceneRegistry::Add kEndScene("EndScene", build, 2);
 
 }  // namespace
+
+}  // namespace scenes::ending

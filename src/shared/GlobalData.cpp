@@ -28,6 +28,15 @@ void GlobalData::ConfigLoad() {
         prefs.setInt("Vib", 1);
         prefs.flush();
     }
+    ConfigRead();
+}
+
+void GlobalData::ConfigRead() {
+    const engine::Prefs& prefs = world().prefs();
+    if (!prefs.hasKey("BGM")) {
+        flagBGMOn = flagSoundOn = flagVibrationOn = true;  // what the first run writes
+        return;
+    }
     flagBGMOn = prefs.getInt("BGM") == 1;
     flagSoundOn = prefs.getInt("Sound") == 1;
     flagVibrationOn = prefs.getInt("Vib") == 1;

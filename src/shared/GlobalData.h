@@ -32,6 +32,9 @@ public:
     void onDestroy() override;
 
     void ConfigLoad();
+    /// Reads the settings keys into the three flags, an absent group counting as all on,
+    /// and writes nothing (a scene opened straight from the command line).
+    void ConfigRead();
     void ConfigSave();
     void ConfigInitial();
     void ClearStageAchieve();

@@ -1,0 +1,20 @@
+#pragma once
+/// The space behind every scene: far sky and dust rows, three rows of stars at their own
+/// speeds (parallax), and the random decorations a stage start re-rolls.
+
+namespace engine {
+class Camera;
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace scenes {
+
+/// Builds the background for the view of `camera` (its tiles laid from the view's left
+/// edge) and returns the object that
+/// carries the random decorations (deactivating and reactivating it re-rolls them). In the
+/// game scene (`gameScene`) the decorations drift by; on the title and ending screens they
+/// stay where they fall, while the rows still scroll.
+engine::GameObject& buildBackground(engine::World& w, const engine::Camera& camera, bool gameScene);
+
+}  // namespace scenes

@@ -1,0 +1,95 @@
+#include "scenes/ScreenKit.h"
+
+#include <utility>
+
+#include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "scenes/SceneKit.h"
+#include "src/shared/BgmManager.h"
+#include "src/shared/GlobalData.h"
+
+namespace scenes::screen {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::World;
+
+namespace {
+constexpr engine::Color kSpace{0.01f, 0.02f, 0.06f, 1};
+constexpr engine::Color kPrimary{1.0f, 0.78f, 0.32f, 1};
+constexpr engine::Color kCard{0.05f, 0.08f, 0.2f, 0.86f};
+constexpr engine::Color kUnchosen{0.35f, 0.4f, 0.55f, 1};
+constexpr engine::Color kChosen{0.2f, 0.85f, 0.62f, 1};
+}  // namespace
+
+void addSharedData(World& w) {
+    const bool first = GlobalData::instance == nullptr;
+    auto& data = w.createObject("GlobalData").addComponent<GlobalData>();
+    if (first) data.ConfigRead();
+}
+
+BgmManager& addMusic(World& w) {
+    GameObject& o = w.createObject("BgmManager");
+    o.addComponent<engine::AudioSource>().loop = true;
+    auto& music = o.addComponent<BgmManager>();
+    music.bgms = {engine::AudioClips::get(w, "bgm0"), engine::AudioClips::get(w, "bgm1"),
+                  engine::AudioClips::get(w, "bgm2")};
+    return music;
+}
+
+engine::Camera& addCamera(World& w) { return kit::mainCamera(w, kSpace); }
+
+GameObject& addCanvas(World& w) {
+    GameObject& o = w.createObject("Canvas");
+    o.addComponent<engine::Canvas>();
+    return o;
+}
+
+GameObject& panel(World& w, const char* name, GameObject& canvas) {
+    GameObject& o = w.createObject(name, &canvas);
+    auto& r = o.addComponent<engine::UiRect>();
+    r.stretch = true;
+    r.size = {0, 0};
+    return o;
+}
+
+GameObject& card(World& w, GameObject& parent, Vec2 pos, Vec2 size) {
+    engine::Image& back = kit::image(w, "Card", parent, {0.5f, 0.5f}, pos, size, "panel");
+    back.color = kCard;
+    return back.gameObject();
+}
+
+engine::Button& menuButton(World& w, const char* name, GameObject& parent, Vec2 pos, Vec2 size, const char* caption,
+                           const char* operation, std::function<void()> action, bool primary) {
+    engine::Button& b =
+        kit::button(w, name, parent, {0.5f, 0.5f}, pos, size, primary ? "button_tint" : "button", operation,
+                    std::move(action));
+    if (primary) b.gameObject().getComponent<engine::Image>()->color = kPrimary;
+    engine::Text& t = kit::caption(w, b, caption, primary ? 40 : 30);
+    t.color = primary ? engine::Color{0.08f, 0.05f, 0.0f, 1} : engine::Color{1, 1, 1, 1};
+    return b;
+}
+
+engine::Toggle& choice(World& w, GameObject& parent, Vec2 pos, Vec2 size, const char* caption, const char* operation,
+                       std::function<void()> action) {
+    engine::Image& face = kit::image(w, operation, parent, {0.5f, 0.5f}, pos, size, "button_tint");
+    face.color = kUnchosen;
+    engine::Image& lit = kit::image(w, "Chosen", face.gameObject(), {0.5f, 0.5f}, {0, 0}, size, "button_tint");
+    lit.color = kChosen;
+    kit::label(w, "Label", face.gameObject(), {0.5f, 0.5f}, {0, 0}, size, caption, 32);
+    auto& t = face.gameObject().addComponent<engine::Toggle>();
+    t.graphic = &lit;
+    return kit::bind(t, operation, [act = std::move(action)](bool on) {
+        if (on) act();
+    });
+}
+
+}  // namespace scenes::screen

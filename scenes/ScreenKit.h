@@ -1,0 +1,51 @@
+#pragma once
+/// What the title and ending screens share beyond the scene kit: the surviving shared data,
+/// the music, and their menu buttons and panels in one look.
+
+#include <functional>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Button;
+class Camera;
+class GameObject;
+class Toggle;
+class World;
+}  // namespace engine
+
+class BgmManager;
+class GlobalData;
+
+namespace scenes::screen {
+
+/// The canvas's reference height is 720 and its narrowest width 960 (4:3): everything the
+/// screens show stays inside this column, centred.
+inline constexpr float kColumnWidth = 900.0f;
+/// The least height of a control a thumb can hit (about 9 mm on a phone).
+inline constexpr float kMinControl = 48.0f;
+
+/// "GlobalData" for this scene. When it is the first scene of the run (started from the
+/// command line), the new copy reads the stored settings as the title screen would.
+void addSharedData(engine::World& w);
+/// The music manager with the three tracks.
+BgmManager& addMusic(engine::World& w);
+/// The main camera over the space background (the view fitted to the screen).
+engine::Camera& addCamera(engine::World& w);
+/// The screen's canvas.
+engine::GameObject& addCanvas(engine::World& w);
+/// A panel: an empty UI element filling the canvas, so its children anchor to the screen.
+engine::GameObject& panel(engine::World& w, const char* name, engine::GameObject& canvas);
+/// A backdrop card of `size` at `pos` under `parent`, drawn behind what follows it.
+engine::GameObject& card(engine::World& w, engine::GameObject& parent, engine::Vec2 pos, engine::Vec2 size);
+/// A menu button with its caption, bound to `operation` and its `action`.
+engine::Button& menuButton(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 pos,
+                           engine::Vec2 size, const char* caption, const char* operation,
+                           std::function<void()> action, bool primary = false);
+
+/// One half of an on/off pair: a segment captioned `caption` that lights up while it is the
+/// chosen one, bound to `operation`; `action` runs when a tap chooses it.
+engine::Toggle& choice(engine::World& w, engine::GameObject& parent, engine::Vec2 pos, engine::Vec2 size,
+                       const char* caption, const char* operation, std::function<void()> action);
+
+}  // namespace scenes::screen

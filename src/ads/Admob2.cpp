@@ -1,0 +1,54 @@
+#include "src/ads/Admob2.h"
+
+#include "engine/World.h"
+#include "engine/ads/AdIdentifiers.h"
+#include "engine/ads/AdService.h"
+#include "src/shared/GlobalData.h"
+
+Admob2::Admob2()
+    : appID(engine::adIds::app),
+      appTestID(engine::adIds::appTest),
+      rewardID(engine::adIds::rewardedEnd),
+      rewardTestID(engine::adIds::rewardedTest),
+      deviceID1(engine::adIds::testDevice) {}
+
+void Admob2::onCreate() {
+    // The service reports its completion at the start of a frame, so the first
+    // advertisement is made on the game's side.
+    engine::ensureAds(world()).initialize([this](const engine::AdInitializationStatus&) { InitRewardAd(); });
+}
+
+void Admob2::update() {
+    if (rewarded.exchange(false))
+        if (GlobalData* data = GlobalData::instance) data->flagRewardPanelOnEndScene = true;
+}
+
+void Admob2::onDestroy() {
+    if (rewardedAd) rewardedAd->clearHandlers();
+}
+
+void Admob2::InitRewardAd() { CreateAndLoadRewardedAd(); }
+
+void Admob2::UserChoseToWatchAd() {
+    world().log("AD button");
+    if (rewardedAd && rewardedAd->isLoaded()) rewardedAd->show();
+    else CreateAndLoadRewardedAd();
+}
+
+void Admob2::CreateAndLoadRewardedAd() {
+    if (rewardedAd) rewardedAd->clearHandlers();  // the older one is no longer ours
+    rewardedAd = engine::ensureAds(world()).createRewardedAd(rewardID);
+    rewardedAd->earnedReward.add([this](const engine::AdReward&) { HandleUserEarnedReward(); });
+    rewardedAd->closed.add([this] { HandleRewardedAdClosed(); });
+    Load();
+}
+
+void Admob2::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }
+
+void Admob2::HandleUserEarnedReward() { rewarded = true; }
+
+void Admob2::Load() {
+    engine::AdRequest request;
+    request.addTestDevice(deviceID1);
+    rewardedAd->load(request);
+}

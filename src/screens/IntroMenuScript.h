@@ -1,0 +1,55 @@
+#pragma once
+/// The title screen: loads the settings, plays the title music and runs its three panels —
+/// the main menu, the settings and the confirmation of a progress reset.
+
+#include "engine/Behaviour.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+class IntroMenuScript : public engine::Behaviour {
+public:
+    engine::GameObject* MainMenuSet = nullptr;         ///< start, new game, settings, quit
+    engine::GameObject* ConfigMenuSet = nullptr;       ///< the three settings with OK and reset
+    engine::GameObject* InitMenuSet = nullptr;         ///< "reset the progress?" yes or no
+    engine::GameObject* ToggleBGMOn = nullptr;         ///< carries the music-on toggle
+    engine::GameObject* ToggleBGMOff = nullptr;        ///< carries the music-off toggle
+    engine::GameObject* ToggleSoundOn = nullptr;       ///< sound effects on
+    engine::GameObject* ToggleSoundOff = nullptr;      ///< sound effects off
+    engine::GameObject* ToggleVibrationOn = nullptr;   ///< vibration on
+    engine::GameObject* ToggleVibrationOff = nullptr;  ///< vibration off
+    engine::Text* bestText = nullptr;                  ///< the best score and furthest stage
+
+    void start() override;
+    void update() override;
+
+    // Controls of the main menu.
+    void ButtonStart();
+    void GameStart();
+    void ButtonInit();
+    void ButtonQuit();
+    void GameExit();
+    void GameConfig();
+    // Controls of the settings panel.
+    void DoBGMOn();
+    void DoBGMOff();
+    void DoSoundOn();
+    void DoSoundOff();
+    void DoVibrationOn();
+    void DoVibrationOff();
+    void ConfigOK();
+    void ConfigInit();
+    // Controls of the confirmation panel.
+    void InitYes();
+    void InitNo();
+
+    /// Stores the first stage with no score, 3 bombs and power 1.
+    void GameInfoInitial();
+
+private:
+    void LoadToggleConfigData();
+    void CheckESCButton();
+    void ShowBest();
+};
