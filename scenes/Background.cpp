@@ -34,14 +34,14 @@ constexpr int kDebrisOrder = -60;
 /// taking each leaving tile to the row's end. Tiles are as tall as the view (at least their
 /// own height), so a narrow screen shows no gap above or below.
 template <class Script>
-void row(World& w, const char* name, const char* image, int tiles, float speed, int order, const engine::Rect& view) {
+void row(World& w, GameObject& parent, const char* name, const char* image, int tiles, float speed, int order, const engine::Rect& view) {
     const engine::Sprite* look = engine::Sprites::get(w, image);
     const Vec2 size = look ? look->worldSize() : Vec2{16, 10};
     const float height = std::max(size.y, view.height() + 1.0f);
     for (int i = 0; i < tiles; ++i) {
         const std::string tileName = std::string(name) + std::to_string(i);
         engine::SpriteRenderer& r = kit::sprite(w, tileName.c_str(), image, order,
-                                                {view.min.x + size.x * (static_cast<float>(i) + 0.5f), 0, 0});
+                                                {view.min.x + size.x * (static_cast<float>(i) + 0.5f), 0, 0}, &parent);
         r.drawSize = Vec2{size.x, height};
         r.gameObject().addComponent<Script>().speed = speed;
     }
@@ -60,15 +60,16 @@ void decoration(World& w, GameObject& parent, const char* name, int type, float 
 
 }  // namespace
 
-GameObject& buildBackground(World& w, const engine::Camera& camera, bool gameScene) {
+BackgroundParts buildBackground(World& w, const engine::Camera& camera, bool gameScene) {
     const engine::Rect view = camera.viewRect();
+    GameObject& rows = w.createObject("Background");
 
     // Two rows of two wide tiles, three rows of three star tiles; nearer rows move faster.
-    row<BGScript>(w, "Sky", "bg_space0", 2, 0.25f, kSkyOrder, view);
-    row<StarScript>(w, "FarStars", "bg_stars0", 3, 0.5f, kFarStarsOrder, view);
-    row<BGScript>(w, "Dust", "bg_space1", 2, 0.9f, kDustOrder, view);
-    row<StarScript>(w, "Stars", "bg_stars1", 3, 1.1f, kNearStarsOrder, view);
-    row<StarScript>(w, "BrightStars", "bg_stars2", 3, 1.8f, kNearStarsOrder, view);
+    row<BGScript>(w, rows, "Sky", "bg_space0", 2, 0.25f, kSkyOrder, view);
+    row<StarScript>(w, rows, "FarStars", "bg_stars0", 3, 0.5f, kFarStarsOrder, view);
+    row<BGScript>(w, rows, "Dust", "bg_space1", 2, 0.9f, kDustOrder, view);
+    row<StarScript>(w, rows, "Stars", "bg_stars1", 3, 1.1f, kNearStarsOrder, view);
+    row<StarScript>(w, rows, "BrightStars", "bg_stars2", 3, 1.8f, kNearStarsOrder, view);
 
     GameObject& randomBG = w.createObject("RandomBG");
     decoration(w, randomBG, "Galaxy", 0, 0, gameScene, kGalaxyOrder,
@@ -78,7 +79,7 @@ GameObject& buildBackground(World& w, const engine::Camera& camera, bool gameSce
     decoration(w, randomBG, "Horizon", 2, 0.6f, gameScene, kDebrisOrder, {"deco_horizon0", "deco_horizon1"});
     decoration(w, randomBG, "Debris", 5, 1.4f, gameScene, kDebrisOrder,
                {"deco_debris0", "deco_debris1", "deco_debris2", "deco_debris3"});
-    return randomBG;
+    return {&rows, &randomBG};
 }
 
 }  // namespace scenes

@@ -10,11 +10,15 @@ class World;
 
 namespace scenes {
 
-/// Builds the background for the view of `camera` (its tiles laid from the view's left
-/// edge) and returns the object that
-/// carries the random decorations (deactivating and reactivating it re-rolls them). In the
-/// game scene (`gameScene`) the decorations drift by; on the title and ending screens they
-/// stay where they fall, while the rows still scroll.
-engine::GameObject& buildBackground(engine::World& w, const engine::Camera& camera, bool gameScene);
+/// What the background is made of.
+struct BackgroundParts {
+    engine::GameObject* rows = nullptr;      ///< "Background": the scrolling rows of tiles
+    engine::GameObject* randomBG = nullptr;  ///< "RandomBG": the decorations; reactivating re-rolls them
+};
+
+/// Builds the background for the view of `camera`, its tiles laid from the view's left edge.
+/// In the game scene (`gameScene`) the decorations drift by; on the title and ending screens
+/// they stay where they fall, while the rows still scroll.
+BackgroundParts buildBackground(engine::World& w, const engine::Camera& camera, bool gameScene);
 
 }  // namespace scenes

@@ -27,9 +27,7 @@ using engine::World;
 
 namespace {
 
-// Sorting orders of the scenery and the bomb's flash.
-constexpr int kBackgroundOrder = -100;
-constexpr int kDecoOrder = -50;
+// Sorting order of the bomb's flash, over everything but the HUD.
 constexpr int kBombOrder = 45;
 
 }  // namespace
@@ -44,7 +42,12 @@ void fitView(World& w, Parts& parts) {
     parts.halfHeight = wide ? kPlayAreaHalf.y : usable ? kPlayAreaHalf.x * screen.y / screen.x : kPlayAreaHalf.y;
 }
 
-void addSharedData(World& w, Parts& parts) { parts.data = &w.createObject("GlobalData").addComponent<GlobalData>(); }
+void addSharedData(World& w, Parts& parts) {
+    const bool first = GlobalData::instance == nullptr;
+    parts.data = &w.createObject("GlobalData").addComponent<GlobalData>();
+    // Opened straight from the command line: the stored settings, as the title would load them.
+    if (first) parts.data->ConfigRead();
+}
 
 void addCamera(World& w, Parts& parts) {
     parts.camera = &kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
@@ -70,13 +73,6 @@ void addSound(World& w, Parts& parts) {
     music.bgms = {engine::AudioClips::get(w, "bgm0"), engine::AudioClips::get(w, "bgm1"),
                   engine::AudioClips::get(w, "bgm2")};
     parts.music = &music;
-}
-
-void addScenery(World& w, Parts& parts) {
-    auto& background = kit::sprite(w, "Background", "bg_space0", kBackgroundOrder);
-    background.drawSize = Vec2{2.0f * parts.halfWidth, 2.0f * parts.halfHeight};
-    parts.background = &background.gameObject();
-    parts.randomBG = &kit::sprite(w, "RandomBG", "deco_planet0", kDecoOrder, {4.0f, 1.5f, 0}).gameObject();
 }
 
 void addController(World& w, Parts& parts) {

@@ -34,8 +34,8 @@ struct Parts {
     CameraControl* shake = nullptr;  ///< the camera's shake
     SoundManager* sound = nullptr;  ///< sound effects
     BgmManager* music = nullptr;  ///< background music
-    engine::GameObject* background = nullptr;  ///< the backdrop filling the view
-    engine::GameObject* randomBG = nullptr;  ///< the random background decoration
+    engine::GameObject* background = nullptr;  ///< the scrolling rows of the background
+    engine::GameObject* randomBG = nullptr;  ///< the decorations each stage re-rolls
     ObjectManager* pools = nullptr;  ///< the object pools with their templates
     GameManager* gm = nullptr;  ///< the controller
     engine::GameObject* station = nullptr;  ///< the station boss (inactive until spawned)
@@ -55,7 +55,7 @@ void addSharedData(engine::World& w, Parts& parts);
 void addCamera(engine::World& w, Parts& parts);
 /// The sound and music managers with their clips.
 void addSound(engine::World& w, Parts& parts);
-/// The backdrop and the random background decoration.
+/// The scrolling background and the random decorations (GameSceneBackground.cpp).
 void addScenery(engine::World& w, Parts& parts);
 /// The pools and the controller.
 void addController(engine::World& w, Parts& parts);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
+#include "src/screens/BestRecord.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
@@ -110,6 +111,7 @@ void GameManager::GameInfoSave() {
     if (s && s->power >= 4) s->power = 3;
     prefs.setInt("Power", s ? s->power : 1);
     prefs.flush();
+    BestRecord::Note(prefs, coin, stage);
 }
 
 void GameManager::GameInfoLoad() {

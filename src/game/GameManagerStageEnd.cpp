@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
+#include "src/screens/BestRecord.h"
 #include "src/shared/GlobalData.h"
 
 namespace {
@@ -147,6 +148,7 @@ void GameManager::CheckPlayerDie() {
 
 void GameManager::GotoEndScene() {
     if (GlobalData::instance) GlobalData::instance->flagRewardItems = false;
+    BestRecord::Note(world().prefs(), coin, stage);  // the points of the last stage count too
     world().loadScene("EndScene");
 }
 

@@ -273,17 +273,19 @@ TEST(StageFlow, TheLastLifeEndsTheGameEvenDuringAStageEnd) {
     EXPECT_TRUE(f.marks("cleared").empty()) << "the stage end dies with the scene";
     EXPECT_LT(f.marks("EndScene")[0] - down, 13.0);
 
-    // A tap on the ending screen starts a new game.
-    f.world->input().pressOperation("GotoGameScene");
+    // The ending screen's menu comes up 3 s later; its continue control starts a new game.
+    f.run(3.1);
+    f.world->input().pressOperation("ButtonStart");
     f.frame();
     f.frame();
     ASSERT_NE(f.gm(), nullptr);
     EXPECT_EQ(f.gm()->energy, 3.0f);
 }
 
-// From a fresh store with a finger held still, the waves ram the ship until the game is over.
+// From a fresh store with a finger held still, the waves ram the ship until the game is over
+// (a seed whose first boss outlasts the ship's shots).
 TEST(StageFlow, AStillShipComesBackTwiceThenTheGameEnds) {
-    Flow f(2);
+    Flow f(3);
     f.world->input().fingerDown(1, {640, 360});
     const double end = f.until("EndScene", 1, 600);
     ASSERT_GT(end, 0);
