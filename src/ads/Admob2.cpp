@@ -1,16 +1,16 @@
 #include "src/ads/Admob2.h"
 
 #include "engine/World.h"
-#include "engine/ads/AdIdentifiers.h"
 #include "engine/ads/AdService.h"
+#include "src/ads/AdIdentifiers.h"
 #include "src/shared/GlobalData.h"
 
 Admob2::Admob2()
-    : appID(engine::adIds::app),
-      appTestID(engine::adIds::appTest),
-      rewardID(engine::adIds::rewardedEnd),
-      rewardTestID(engine::adIds::rewardedTest),
-      deviceID1(engine::adIds::testDevice) {}
+    : appID(adIds::app),
+      appTestID(adIds::appTest),
+      rewardID(adIds::rewardedEnd),
+      rewardTestID(adIds::rewardedTest),
+      deviceID1(adIds::testDevice) {}
 
 void Admob2::onCreate() {
     // The service reports its completion at the start of a frame, so the first
