@@ -115,19 +115,27 @@ void fighter(GameObject& o, int n, float shotDelay) {
     ship(o, "Enemy", n, n, n == 3 ? Vec2{0.7f, 0.7f} : Vec2{0.8f, 0.6f}, shotDelay);
 }
 
+// Coins of the special ships, by danger: between the plain fighters' 100 and the heavy
+// ship's 500. The charger only rams; the beam ship's ray empties the hull; the bomber takes
+// the ship outright unless it is shot down first.
+constexpr float kChargerCoin = 150;
+constexpr float kBeamShipCoin = 250;
+constexpr float kBomberCoin = 300;
+
 /// "Enemy15": charges straight at where the ship is.
-void charger(GameObject& o) { ship(o, "Enemy", 15, 7, {0.85f, 0.55f}, 3.0f); }
+void charger(GameObject& o) { ship(o, "Enemy", 15, 7, {0.85f, 0.55f}, 3.0f).coin = kChargerCoin; }
 
 /// "Enemy16": carries a beam that it switches on and off once in view.
 void beamShip(GameObject& o) {
     EnemyScript& e = ship(o, "Enemy", 16, 6, {0.85f, 0.6f}, 3.0f);
+    e.coin = kBeamShipCoin;
     GameObject& ray = beam(o, "LaserAttack", "enemy_beam", 12.0f, 0.35f, {1.0f, 0.5f}, 0.0f, false);
     ray.transform().setLocalPosition({-0.45f, 0, 0});
     e.laserAttack = &ray;
 }
 
 /// "Enemy17": detonates once it is far enough left.
-void bomber(GameObject& o) { ship(o, "Enemy", 17, 8, {0.85f, 0.65f}, 3.0f); }
+void bomber(GameObject& o) { ship(o, "Enemy", 17, 8, {0.85f, 0.65f}, 3.0f).coin = kBomberCoin; }
 
 /// The heavy ship "Enemy4": boss-class, but its death does not end the stage.
 void heavy(GameObject& o) {
