@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,10 +170,19 @@ TEST(GameSceneLayout, PlayAreaInViewSpawnPointsAndBordersOutsideOnEveryScreenSha
         EXPECT_LE(view.min.y, -4.5f + kEps) << shape;
         EXPECT_GE(view.max.y, 4.5f - kEps) << shape;
         EXPECT_NEAR(view.width() / view.height(), screen.x / screen.y, 1e-3f) << shape << ": the view is not stretched";
-        const auto* backdrop = world.find("Background")->getComponent<engine::SpriteRenderer>();
-        ASSERT_TRUE(backdrop->drawSize.has_value());
-        EXPECT_GE(backdrop->drawSize->x, view.width() - kEps) << shape;
-        EXPECT_GE(backdrop->drawSize->y, view.height() - kEps) << shape;
+        // The farthest row of the background, tile by tile, covers the whole view.
+        engine::Rect sky{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const char* tile : {"Sky0", "Sky1"}) {
+            const engine::GameObject* o = world.find(tile);
+            ASSERT_NE(o, nullptr) << tile;
+            const engine::Rect b = o->getComponent<engine::SpriteRenderer>()->bounds();
+            sky = {{std::min(sky.min.x, b.min.x), std::min(sky.min.y, b.min.y)},
+                   {std::max(sky.max.x, b.max.x), std::max(sky.max.y, b.max.y)}};
+        }
+        EXPECT_LE(sky.min.x, view.min.x + kEps) << shape;
+        EXPECT_GE(sky.max.x, view.max.x - kEps) << shape;
+        EXPECT_LE(sky.min.y, view.min.y + kEps) << shape;
+        EXPECT_GE(sky.max.y, view.max.y - kEps) << shape;
 
         std::vector<Box> borders;
         for (engine::GameObject* b : world.findAllWithTag("BorderBullet")) {
