@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/CollisionLayers.h"
 #include "scenes/EffectTemplates.h"
+#include "scenes/HealthBar.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
 #include "src/pools/ObjectManager.h"
@@ -137,20 +138,52 @@ void beamShip(GameObject& o) {
 /// "Enemy17": detonates once it is far enough left.
 void bomber(GameObject& o) { ship(o, "Enemy", 17, 8, {0.85f, 0.65f}, 3.0f).coin = kBomberCoin; }
 
-/// The heavy ship "Enemy4": boss-class, but its death does not end the stage.
+/// Volleys per bullet pattern (forward fan, aimed spray, waving arc, rings) of a boss. The
+/// stage boss of the first schedule ("Enemy5") plays short patterns; the later bosses, drawn
+/// at random from the second stage on, play longer ones. The rest of the climb is the fight's
+/// own: more hit points every stage, and beams and faster bobbing from stage index 10 on.
+std::vector<int> bossVolleys(int n) {
+    if (n == 5) return {3, 2, 20, 2};
+    if (n <= 9) return {4, 3, 24, 3};
+    return {5, 3, 30, 3};
+}
+
+// A boss's beams leave from just ahead of its nose. The yellow one sweeps a 60-degree fan
+// but stops short of the left edge, a place to retreat to; the purple one fires straight
+// ahead across the whole view and rides up and down with the boss.
+constexpr Vec2 kBossBeamOrigin{-1.2f, 0.0f};
+constexpr float kSweepingBeamLength = 9.5f;
+constexpr float kStraightBeamLength = 16.0f;
+constexpr float kBossBeamWidth = 0.6f;
+// The health bar sits just above the ship.
+constexpr Vec2 kBossBarAt{0.0f, 1.65f};
+constexpr Vec2 kBossBarSize{2.4f, 0.3f};
+constexpr Vec2 kHeavyBarAt{0.0f, 1.0f};
+constexpr Vec2 kHeavyBarSize{1.6f, 0.22f};
+
+/// The heavy ship "Enemy4": boss-class, but its death does not end the stage. It shows its
+/// health bar once hit.
 void heavy(GameObject& o) {
     EnemyScript& e = ship(o, "Boss", 4, 4, {1.8f, 1.3f}, 2.0f);
     e.hpAll = 150;
+    const HealthBarParts bar = healthBar(o, kHeavyBarAt, kHeavyBarSize);
+    e.healthBar = bar.bar;
+    e.healthBarFill = bar.fill;
 }
 
-/// A stage boss ("Enemy5".."Enemy14") with its two beams.
+/// A stage boss ("Enemy5".."Enemy14") with its two beams and its health bar.
 void boss(GameObject& o, int n) {
     EnemyScript& e = ship(o, "Boss1", n, 5, {2.8f, 2.4f}, 3.0f);
-    e.maxPatternCount = {4, 3, 24, 3};
-    // The yellow beam sweeps a fan ahead; the purple one fires straight ahead.
-    e.YellowLaser = &beam(o, "YellowLaser", "boss_beam_yellow", 16.0f, 0.6f, {0.0f, 0.5f}, 150.0f, true);
-    e.PurpleLaser = &beam(o, "PurpleLaser", "boss_beam_purple", 16.0f, 0.6f, {0.0f, 0.5f}, 180.0f, false);
-    for (GameObject* ray : {e.YellowLaser, e.PurpleLaser}) ray->transform().setLocalPosition({-1.2f, 0, 0});
+    e.maxPatternCount = bossVolleys(n);
+    e.YellowLaser =
+        &beam(o, "YellowLaser", "boss_beam_yellow", kSweepingBeamLength, kBossBeamWidth, {0.0f, 0.5f}, 150.0f, true);
+    e.PurpleLaser =
+        &beam(o, "PurpleLaser", "boss_beam_purple", kStraightBeamLength, kBossBeamWidth, {0.0f, 0.5f}, 180.0f, false);
+    for (GameObject* ray : {e.YellowLaser, e.PurpleLaser})
+        ray->transform().setLocalPosition({kBossBeamOrigin.x, kBossBeamOrigin.y, 0});
+    const HealthBarParts bar = healthBar(o, kBossBarAt, kBossBarSize);
+    e.healthBar = bar.bar;
+    e.healthBarFill = bar.fill;
 }
 
 // --- items ----------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 #include "src/enemies/EnemyScript.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteFill.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
+#include "src/enemies/BossPatterns.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/pools/ObjectManager.h"
@@ -49,7 +51,8 @@ void EnemyScript::onEnable() {
         // The spawner gives the boss its hit points after this.
         speed = 1;
         coin = 1000;
-        if (healthBarFill) healthBarFill->fillAmount = 1.0f;
+        ForgetLastLife();
+        if (healthBarFill) healthBarFill->setFillAmount(1.0f);
         if (healthBar) healthBar->setActive(false);
         bossMoveStep = 0;
         flagLaserOK = false;
@@ -137,12 +140,7 @@ void EnemyScript::Volley() {
 }
 
 void EnemyScript::Fire(const char* kind, engine::Vec3 at, engine::Vec2 impulse, bool resetRotation) {
-    if (!objectManager) return;
-    engine::GameObject* bullet = objectManager->MakeObj(kind);
-    if (!bullet) return;
-    bullet->transform().setPosition(at);
-    if (resetRotation) bullet->transform().setRotation(0.0f);
-    LaunchFromRest(*bullet, impulse);
+    boss_patterns::Fire(objectManager, kind, at, impulse, resetRotation);
 }
 
 void EnemyScript::UpdateLaserAttack() {
@@ -204,16 +202,153 @@ void EnemyScript::OnHit(int dmg) {
     }
 }
 
-// The boss's attack cycle, bobbing and health bar arrive with the boss fights.
-void EnemyScript::Stop() {}
-void EnemyScript::Think() {}
-void EnemyScript::FireForward() {}
-void EnemyScript::FireShot() {}
-void EnemyScript::FireArc() {}
-void EnemyScript::FireAround() {}
-void EnemyScript::YellowLaserOn() {}
-void EnemyScript::YellowLaserOff() {}
-void EnemyScript::PurpleLaserOn() {}
-void EnemyScript::PurpleLaserOff() {}
-void EnemyScript::BossMove() {}
-void EnemyScript::UpdateHealthBar() {}
+// --- the boss's attack cycle -------------------------------------------------------------
+
+namespace {
+
+// Where a boss's bullets leave it: the mouth of its cannon, ahead of and just below its middle.
+constexpr engine::Vec2 kMuzzle{-2.82f, -0.17f};
+// The forward fan: straight ahead, then two pairs opening up and down.
+constexpr engine::Vec2 kForwardFan[] = {{-10, 0}, {-9.5f, 2}, {-9.5f, -2}, {-8.5f, 4}, {-8.5f, -4}};
+
+constexpr float kStopToThink = 0.3f;
+constexpr float kPauseAfterPattern = 1.0f;
+constexpr float kPauseAfterBeam = 2.0f;
+constexpr float kBeamSeconds = 10.0f;
+
+}  // namespace
+
+void EnemyScript::ForgetLastLife() {
+    // Scheduled calls outlive a deactivation: a pooled boss handed out again would run its
+    // last life's cycle beside the new one. Drop them, and the beam they would switch off.
+    for (const char* step :
+         {"Stop", "Think", "FireForward", "FireShot", "FireArc", "FireAround", "YellowLaserOff", "PurpleLaserOff"})
+        cancelInvoke(step);
+    if (YellowLaser) YellowLaser->setActive(false);
+    if (PurpleLaser) PurpleLaser->setActive(false);
+}
+
+engine::Vec3 EnemyScript::MuzzlePosition() const {
+    const engine::Vec3 p = transform().position();
+    return {p.x + kMuzzle.x, p.y + kMuzzle.y, p.z};
+}
+
+void EnemyScript::Stop() {
+    if (!gameObject().activeSelf()) return;
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setVelocity({0.0f, 0.0f});
+    invoke<&EnemyScript::Think>("Think", kStopToThink);
+}
+
+void EnemyScript::Think() {
+    if (!gameObject().activeSelf()) return;
+    patternIndex = boss_patterns::PickPattern(world().random(), boss_patterns::StageIndex(manager), flagLaserOK, 5);
+    curPatternCount = 0;
+    switch (patternIndex) {
+    case 0: FireForward(); break;
+    case 1: FireShot(); break;
+    case 2: FireArc(); break;
+    case 3: FireAround(); break;
+    case 4: YellowLaserOn(); break;
+    case 5: PurpleLaserOn(); break;
+    default: break;
+    }
+}
+
+template <auto Again>
+void EnemyScript::NextVolley(const char* name, float pause) {
+    ++curPatternCount;
+    if (curPatternCount < boss_patterns::VolleyCount(maxPatternCount, patternIndex)) invoke<Again>(name, pause);
+    else invoke<&EnemyScript::Think>("Think", kPauseAfterPattern);
+}
+
+void EnemyScript::FireForward() {
+    if (!gameObject().activeSelf()) return;
+    world().log("Fire Forward");
+    boss_patterns::FireFan(objectManager, MuzzlePosition(), kForwardFan, 10);
+    NextVolley<&EnemyScript::FireForward>("FireForward", 0.5f);
+}
+
+void EnemyScript::FireShot() {
+    if (!gameObject().activeSelf()) return;
+    const engine::Vec3 at = MuzzlePosition();
+    const engine::Vec2 target = player ? player->transform().position().xy() : at.xy() + engine::Vec2{-10, 0};
+    boss_patterns::FireSpray(objectManager, world().random(), at, target, 7);
+    NextVolley<&EnemyScript::FireShot>("FireShot", 1.5f);
+}
+
+void EnemyScript::FireArc() {
+    if (!gameObject().activeSelf()) return;
+    boss_patterns::FireArc(objectManager, MuzzlePosition(), curPatternCount,
+                           boss_patterns::VolleyCount(maxPatternCount, 2), 6);
+    NextVolley<&EnemyScript::FireArc>("FireArc", 0.15f);
+}
+
+void EnemyScript::FireAround() {
+    if (!gameObject().activeSelf()) return;
+    boss_patterns::FireRing(objectManager, MuzzlePosition(), boss_patterns::RingSize(curPatternCount, 30, 29), 5);
+    NextVolley<&EnemyScript::FireAround>("FireAround", 1.5f);
+}
+
+// The beams do not look at the boss: a pending off still hides the beam of a dead boss.
+void EnemyScript::YellowLaserOn() {
+    if (YellowLaser) YellowLaser->setActive(true);
+    invoke<&EnemyScript::YellowLaserOff>("YellowLaserOff", kBeamSeconds);
+}
+
+void EnemyScript::YellowLaserOff() {
+    if (YellowLaser) YellowLaser->setActive(false);
+    invoke<&EnemyScript::Think>("Think", kPauseAfterBeam);
+}
+
+void EnemyScript::PurpleLaserOn() {
+    if (PurpleLaser) PurpleLaser->setActive(true);
+    invoke<&EnemyScript::PurpleLaserOff>("PurpleLaserOff", kBeamSeconds);
+}
+
+void EnemyScript::PurpleLaserOff() {
+    if (PurpleLaser) PurpleLaser->setActive(false);
+    invoke<&EnemyScript::Think>("Think", kPauseAfterBeam);
+}
+
+// --- bobbing and the health bar -----------------------------------------------------------
+
+void EnemyScript::DrawBossSpeed() {
+    // Faster from the stage index on which the beams join the fight.
+    const bool late = boss_patterns::StageIndex(manager) >= boss_patterns::kFirstBeamStage;
+    bossRandomSpeed = world().random().range(1, late ? 5 : 2);
+}
+
+void EnemyScript::BossMove() {
+    const engine::Vec3 p = transform().position();
+    engine::Random& random = world().random();
+    // A turn draws the new vertical speed and the height at which the boss turns again.
+    const auto rise = [&] {
+        DrawBossSpeed();
+        bossPosMax = random.range(2.0f, 3.5f);
+        bossMoveStep = 1;
+        return engine::Vec2{0.0f, static_cast<float>(bossRandomSpeed)};
+    };
+    const auto fall = [&] {
+        DrawBossSpeed();
+        bossPosMin = random.range(-3.5f, -2.0f);
+        bossMoveStep = 2;
+        return engine::Vec2{0.0f, -static_cast<float>(bossRandomSpeed)};
+    };
+    const auto vertical = static_cast<float>(bossRandomSpeed);
+    engine::Vec2 velocity;
+    switch (bossMoveStep) {
+    case 0: velocity = p.x > 5.0f ? engine::Vec2{-speed, 0.0f} : rise(); break;  // entering
+    case 1: velocity = p.y <= bossPosMax ? engine::Vec2{0.0f, vertical} : fall(); break;
+    case 2: velocity = p.y > bossPosMin ? engine::Vec2{0.0f, -vertical} : rise(); break;
+    default: return;
+    }
+    // Along the ship's own axes.
+    const engine::Vec2 step = engine::rotate(velocity * world().time().deltaTime(), transform().rotation());
+    transform().setPosition({p.x + step.x, p.y + step.y, p.z});
+}
+
+void EnemyScript::UpdateHealthBar() {
+    if (hp == hpAll) return;
+    if (healthBar && !healthBar->activeSelf()) healthBar->setActive(true);
+    if (healthBarFill) healthBarFill->setFillAmount(hp / hpAll);
+}

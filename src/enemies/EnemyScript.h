@@ -9,7 +9,7 @@
 #include "engine/World.h"
 
 namespace engine {
-class Image;
+class SpriteFill;
 class SpriteRenderer;
 struct Sprite;
 }  // namespace engine
@@ -40,8 +40,8 @@ public:
     engine::Template explosion;
     std::vector<std::string> itemObjs2;  ///< drop kinds, filled on creation
     bool flagDestroy = false;  ///< guard kept by the player's bullets and beam
-    engine::GameObject* healthBar = nullptr;
-    engine::Image* healthBarFill = nullptr;
+    engine::GameObject* healthBar = nullptr;  ///< a boss's bar, a child drawn above it
+    engine::SpriteFill* healthBarFill = nullptr;
     engine::GameObject* YellowLaser = nullptr;
     engine::GameObject* PurpleLaser = nullptr;
     engine::GameObject* boomEffect = nullptr;  ///< the full-screen bomb effect
@@ -80,6 +80,12 @@ public:
     void UpdateHealthBar();
 
 private:
+    void ForgetLastLife();
+    engine::Vec3 MuzzlePosition() const;
+    /// Counts the volley just fired and schedules the next one, or `Think` after the last.
+    template <auto Again>
+    void NextVolley(const char* name, float pause);
+    void DrawBossSpeed();
     void Volley();
     void Fire(const char* kind, engine::Vec3 at, engine::Vec2 impulse, bool resetRotation);
     void UpdateLaserAttack();

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
+#include "src/enemies/station.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/CoinScript.h"
@@ -91,9 +92,18 @@ bool ShotScript::HitShip(EnemyScript& enemy) {
     return enemy.gameObject().activeSelf();
 }
 
-void ShotScript::HitStation(engine::GameObject& /*target*/) {
+void ShotScript::HitStation(engine::GameObject& target) {
     ShotEffects();
-    // The station's damage, drops and the stage end join here with the station itself.
+    auto* base = target.getComponent<station>();
+    if (!base) return;
+    base->StationDamageEffectOn();
+    base->hp -= kDamage;
+    // No guard against a second lethal bullet: the station is inactive by then.
+    if (base->hp > 0 || !target.activeSelf()) return;
+    DropCoin(base->coin);
+    DropItem(1, 0.5f);
+    Kill(target);
+    EndStage();
 }
 
 engine::Vec3 ShotScript::Offset(float size) {

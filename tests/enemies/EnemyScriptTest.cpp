@@ -138,7 +138,9 @@ TEST(EnemyVolley, BulletsAndImpulsesByType) {
             const int i = used[s.kind]++;
             ASSERT_LT(i, static_cast<int>(bullets.size())) << c.type << " " << s.kind;
             engine::GameObject& b = *bullets[static_cast<std::size_t>(i)];
-            const Vec3 at{6 + s.offset.x, 1 + s.offset.y, 0};
+            // Where the ship fired from (the heavy ship bobs before its volley).
+            const Vec3 from = e.transform().position();
+            const Vec3 at{from.x + s.offset.x, from.y + s.offset.y, 0};
             EXPECT_NEAR(b.transform().position().x, at.x, 1e-4f) << c.type;
             EXPECT_NEAR(b.transform().position().y, at.y, 1e-4f) << c.type;
             Vec2 impulse = s.impulse;

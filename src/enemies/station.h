@@ -1,0 +1,75 @@
+#pragma once
+/// The space station: a boss of its own that drifts in, stops, spins in place and runs an
+/// attack cycle of four bullet patterns and a pair of turning beams until it is destroyed.
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/World.h"
+
+namespace engine {
+class SpriteFill;
+class SpriteRenderer;
+struct Sprite;
+}  // namespace engine
+
+class GameManager;
+class ObjectManager;
+
+class station : public engine::Behaviour {
+public:
+    int type = 0;  ///< not read by the game
+    float hp = 5000.0f;  ///< set by the spawner to 1000 + 10 x stage
+    float hpAll = 5000.0f;
+    float speed = 1.0f;  ///< drift speed; read by the spawner
+    float coin = 2000.0f;  ///< worth of the coin the player's bullets drop on its death
+    std::vector<const engine::Sprite*> sprites;  ///< 0 normal, 1 damaged
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    int patternIndex = 0;  ///< 0..3 bullet patterns, 4 the beams
+    int curPatternCount = 0;
+    std::vector<int> maxPatternCount;  ///< volleys per bullet pattern
+    engine::Template explosion;
+    ObjectManager* objectManager = nullptr;
+    GameManager* manager = nullptr;
+    engine::GameObject* player = nullptr;
+    engine::GameObject* enemyCenter = nullptr;
+    engine::GameObject* healthBar = nullptr;  ///< a child; kept level while the station spins
+    engine::SpriteFill* healthBarFill = nullptr;
+    engine::GameObject* shotPointTr1 = nullptr;  ///< muzzle of CenterShot
+    engine::GameObject* shotPointTr2 = nullptr;  ///< muzzle of TopShot
+    engine::GameObject* shotPointTr3 = nullptr;  ///< muzzle of BottomShot
+    bool flagDestroy = false;  ///< its death is handled once
+    std::vector<std::string> itemObjs2;  ///< drop kinds (power-ups only), filled on creation
+    engine::GameObject* Laser1 = nullptr;
+    engine::GameObject* Laser2 = nullptr;
+    bool flagLaserOK = false;  ///< from stage index 10 on: the beams may be picked
+
+    void onCreate() override;
+    void onEnable() override;
+    void update() override;
+
+    // The attack cycle.
+    void Stop();
+    void Think();
+    void FireForward();
+    void FireShot();
+    void FireArc();
+    void FireAround();
+    void LaserOn();
+    void LaserOff();
+
+    // Extra fans from the three muzzles, called from the station's own timeline.
+    void CenterShot();
+    void TopShot();
+    void BottomShot();
+
+    void OnHit(int dmg);
+    void StationDamageEffectOn();
+    void StationDamageEffectOff();
+
+private:
+    void ForgetLastLife();
+    template <auto Again>
+    void NextVolley(const char* name, float pause);
+};
