@@ -11,6 +11,7 @@
 #include "scenes/EffectTemplates.h"
 #include "scenes/GameSceneSections.h"
 #include "scenes/SceneKit.h"
+#include "src/enemies/station.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 
@@ -70,6 +71,7 @@ void addShip(World& w, Parts& parts) {
     player.manager = &gm;
     player.objectManager = parts.pools;
     player.enemyStation = parts.station;
+    if (auto* base = parts.station ? parts.station->getComponent<station>() : nullptr) base->player = &ship;
     player.life = 3;
     player.maxBoomCount = 3;
     player.sprites = {engine::Sprites::get(w, "player"), engine::Sprites::get(w, "player_hit")};

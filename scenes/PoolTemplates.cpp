@@ -3,22 +3,18 @@
 #include <string>
 
 #include "engine/World.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/BossParts.h"
 #include "scenes/CollisionLayers.h"
 #include "scenes/EffectTemplates.h"
-#include "scenes/HealthBar.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
 #include "src/pools/ObjectManager.h"
-#include "src/projectiles/BeamEffectEnemy.h"
 #include "src/projectiles/CoinScript.h"
 #include "src/projectiles/EnemyShotScript.h"
-#include "src/projectiles/LaserSound.h"
 #include "src/projectiles/ShotScript.h"
 
 namespace scenes {
@@ -87,28 +83,10 @@ EnemyScript& ship(GameObject& o, const char* tag, int n, int type, Vec2 box, flo
     return e;
 }
 
-/// An enemy beam child: a pulsing, humming ray that empties the ship's hull.
+/// An enemy beam child of a ship, drawn just behind it.
 GameObject& beam(GameObject& parent, const char* name, const char* sprite, float length, float width, Vec2 pivot,
                  float rotation, bool sweeps) {
-    GameObject& b = parent.world().createObject(name, &parent);
-    b.setTag("Laser");
-    b.transform().setLocalRotation(rotation);
-    auto& r = b.addComponent<engine::SpriteRenderer>();
-    r.setSprite(sprite);
-    r.sortingOrder = kBeamOrder;
-    r.pivot = pivot;
-    r.drawSize = Vec2{length, width};
-    auto& c = b.addComponent<engine::BoxCollider>();
-    c.size = {length, width * 0.6f};
-    c.offset = {(0.5f - pivot.x) * length, 0.0f};
-    c.layer = layer::kEnemyShot;
-    b.addComponent<BeamEffectEnemy>().flagRotete = sweeps;
-    auto& source = b.addComponent<engine::AudioSource>();
-    source.loop = true;
-    source.volume = 0.6f;
-    b.addComponent<LaserSound>().LaserAttackSound = engine::AudioClips::get(parent.world(), "beam");
-    b.setActive(false);
-    return b;
+    return enemyBeam(parent, name, sprite, length, width, pivot, rotation, sweeps, kBeamOrder);
 }
 
 /// An ordinary fighter ("Enemy0".."Enemy3").

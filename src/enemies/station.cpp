@@ -178,12 +178,12 @@ void station::OnHit(int dmg) {
         if (engine::GameObject* drop = objectManager->MakeObj(itemObjs2[i]))
             drop->transform().setPosition({here.x + r1, here.y + r2, here.z});
 
-    if (SoundManager::instance) SoundManager::instance->PlaySound("explosion");
+    SoundManager::Play("explosion");
     if (explosion) world().instantiate(explosion, here);
-    if (GlobalData::instance) GlobalData::instance->UpdateHitEnemy(1);
+    GlobalData::CountHitEnemy(1);
 
     gameObject().setActive(false);
     transform().setRotation(0.0f);
-    if (GameManager::instance) GameManager::instance->bossStat = 2;
+    if (GameManager::instance) GameManager::instance->bossStat = GameManager::kBossDestroyed;
     if (manager) manager->StageEnd();
 }

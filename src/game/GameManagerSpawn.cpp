@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
+#include "src/enemies/center.h"
+#include "src/enemies/station.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/Launch.h"
@@ -156,8 +158,11 @@ void GameManager::SpawnStation(int point) {
         if (enemyCenter) enemyCenter->transform().setPosition(at);
     }
     if (enemyStation) enemyStation->setActive(true);
-    // The station's and its core's speeds and hit points (1000 + 10 x stage) are set here
-    // once the station behaviours exist.
+    auto* base = enemyStation ? enemyStation->getComponent<station>() : nullptr;
+    auto* core = enemyCenter ? enemyCenter->getComponent<center>() : nullptr;
+    if (base) setVelocity(*enemyStation, {-base->speed, 0.0f});
+    if (core) setVelocity(*enemyCenter, {-core->speed, 0.0f});
+    if (base) base->hp = base->hpAll = 1000.0f + 10.0f * static_cast<float>(stage);
     BossAlarm();
 }
 

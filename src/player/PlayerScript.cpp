@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
+#include "src/enemies/station.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/CoinScript.h"
@@ -323,6 +324,7 @@ constexpr std::string_view kBombedShips[] = {"Enemy0",  "Enemy1",  "Enemy2",  "E
 constexpr std::string_view kClearedBullets[] = {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"};
 constexpr int kBombOnAsteroid = 500;
 constexpr int kBombOnShip = 300;
+constexpr int kBombOnStation = 300;
 constexpr float kBombShake = 0.05f;
 
 /// Calls `act` on every member of the kind's pool whose own active flag is set when the loop
@@ -358,6 +360,8 @@ void PlayerScript::BoomButton() {
         forActive(*objectManager, kind, [](engine::GameObject& o) {
             if (auto* enemy = o.getComponent<EnemyScript>()) enemy->OnHit(kBombOnShip);
         });
+    if (enemyStation && enemyStation->activeSelf())
+        if (auto* base = enemyStation->getComponent<station>()) base->OnHit(kBombOnStation);
     for (std::string_view kind : kClearedBullets)
         forActive(*objectManager, kind, [](engine::GameObject& o) { o.setActive(false); });
 }

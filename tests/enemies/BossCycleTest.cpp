@@ -185,8 +185,8 @@ TEST(BossHealthBar, HiddenUntilTheFirstDamageThenFollowsTheHitPoints) {
     EXPECT_FLOAT_EQ(e.healthBarFill->fillAmount(), 0.75f);
     auto* fill = e.healthBarFill->gameObject().getComponent<engine::SpriteRenderer>();
     EXPECT_FLOAT_EQ(fill->size().x, 0.75f * 2.4f) << "the fill's width follows";
-    EXPECT_LT(fill->bounds().min.x, e.healthBar->getComponent<engine::SpriteRenderer>()->bounds().min.x + 1e-3f)
-        << "from the bar's left end";
+    auto* frame = e.healthBar->children().front()->getComponent<engine::SpriteRenderer>();
+    EXPECT_NEAR(fill->bounds().min.x, frame->bounds().min.x, 1e-3f) << "from the bar's left end";
     e.hp = e.hpAll;
     w.world.frame(0.02f);
     EXPECT_TRUE(e.healthBar->activeSelf()) << "nothing hides it while the boss lives";

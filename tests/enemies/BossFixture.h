@@ -8,7 +8,7 @@
 
 #include "engine/render/SpriteFill.h"
 #include "player/CombatFixture.h"
-#include "scenes/HealthBar.h"
+#include "scenes/BossParts.h"
 #include "src/enemies/center.h"
 #include "src/enemies/station.h"
 #include "src/projectiles/BeamEffectEnemy.h"
