@@ -44,6 +44,16 @@ void addIcons(World& w, GameObject& canvas, GameManager& gm) {
     }
 }
 
+/// The shield's seconds under the health bar, with the shield's item as their icon; the
+/// shield shows them while it is on.
+engine::Text& addShieldSeconds(World& w, GameObject& canvas) {
+    engine::Text& seconds =
+        kit::label(w, "ShieldSeconds", canvas, kTopLeft, {76, -218}, {120, 44}, "", 34, engine::Text::Align::Left);
+    kit::image(w, "ShieldIcon", seconds.gameObject(), {0, 0.5f}, {-52, 0}, {44, 44}, "item_shield");
+    seconds.gameObject().setActive(false);
+    return seconds;
+}
+
 void addBannerAndFade(World& w, GameObject& canvas, GameManager& gm) {
     engine::Image& fade = kit::image(w, "Fade", canvas, kMiddle, {0, 0}, {0, 0}, "white");
     fade.gameObject().getComponent<engine::UiRect>()->stretch = true;
@@ -74,6 +84,7 @@ void addHud(World& w, Parts& parts) {
     addIcons(w, canvas, gm);
     parts.hullBack = &kit::image(w, "HealthBar", canvas, kTopLeft, {24, -184}, {200, 22}, "player_hpbar_back");
     parts.hullFill = &kit::image(w, "HealthBarFill", canvas, kTopLeft, {24, -184}, {200, 22}, "player_hpbar_fill");
+    parts.shieldSeconds = &addShieldSeconds(w, canvas);
     engine::Button& bomb = kit::button(w, "BoomButton", canvas, {1, 0}, {-40, 40}, {150, 150}, "button_bomb",
                                        "BoomTriggerButton", [&gm] { gm.BoomTriggerButton(); });
     gm.boomButtonSet = &bomb.gameObject();

@@ -7,6 +7,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class Image;
+class Text;
 class World;
 }  // namespace engine
 
@@ -43,6 +44,7 @@ struct Parts {
     engine::GameObject* canvas = nullptr;  ///< the HUD's canvas
     engine::Image* hullBack = nullptr;  ///< the ship's health bar, back
     engine::Image* hullFill = nullptr;  ///< the ship's health bar, fill
+    engine::Text* shieldSeconds = nullptr;  ///< the shield's seconds (shown with the shield)
     PlayerScript* ship = nullptr;  ///< the player ship
 };
 
@@ -65,7 +67,8 @@ void addSpawnPoints(engine::World& w, Parts& parts);
 void addStation(engine::World& w, Parts& parts);
 /// The bomb's full-screen flash.
 void addBombFlash(engine::World& w, Parts& parts);
-/// The head-up display: score, stage, icons, health bar, bomb button, banner and fade.
+/// The head-up display: score, stage, icons, health bar, shield seconds, bomb button, banner
+/// and fade.
 void addHud(engine::World& w, Parts& parts);
 /// The player ship with its muzzle, beams and shield.
 void addShip(engine::World& w, Parts& parts);

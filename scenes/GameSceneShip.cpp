@@ -14,6 +14,8 @@
 #include "src/enemies/station.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
+#include "src/projectiles/BeamEffect.h"
+#include "src/projectiles/ShieldEffect.h"
 
 namespace scenes::game {
 
@@ -27,7 +29,7 @@ constexpr int kPlayerOrder = 15;
 constexpr int kBeamOrder = 14;
 
 /// A beam starting at the muzzle and reaching past the right edge of the view.
-GameObject& beam(World& w, const char* name, const char* image, GameObject& ship) {
+GameObject& beam(World& w, const char* name, const char* image, GameObject& ship, ObjectManager* pools) {
     auto& r = kit::sprite(w, name, image, kBeamOrder, {0.7f, 0, 0}, &ship);
     r.pivot = {0.0f, 0.5f};
     r.drawSize = Vec2{18.0f, 0.5f};
@@ -35,17 +37,26 @@ GameObject& beam(World& w, const char* name, const char* image, GameObject& ship
     box.size = {18.0f, 0.4f};
     box.offset = {9.0f, 0.0f};
     box.layer = scenes::layer::kPlayerShot;
+    auto& effect = r.gameObject().addComponent<BeamEffect>();
+    effect.explosion = scenes::explosionTemplate();
+    effect.objectManager = pools;
     r.gameObject().setActive(false);
     return r.gameObject();
 }
 
-void addWeapons(World& w, GameObject& ship, GameManager& gm) {
-    gm.laserBlue = &beam(w, "LaserBlue", "beam_blue", ship);
-    gm.laserRed = &beam(w, "LaserRed", "beam_red", ship);
+void addWeapons(World& w, GameObject& ship, const Parts& parts) {
+    GameManager& gm = *parts.gm;
+    gm.laserBlue = &beam(w, "LaserBlue", "beam_blue", ship, parts.pools);
+    gm.laserRed = &beam(w, "LaserRed", "beam_red", ship, parts.pools);
     GameObject& shield = kit::sprite(w, "Shield", "shield", kPlayerOrder + 1, {}, &ship).gameObject();
     auto& shieldBox = shield.addComponent<engine::BoxCollider>();
     shieldBox.size = {1.8f, 1.8f};
     shieldBox.layer = scenes::layer::kShield;
+    auto& effect = shield.addComponent<ShieldEffect>();
+    effect.explosion = scenes::explosionTemplate();
+    effect.manager = &gm;
+    effect.shotEffect = scenes::hitSparkTemplate();
+    effect.Second = parts.shieldSeconds;
     shield.setActive(false);
     gm.shield = &shield;
 }
@@ -62,7 +73,7 @@ void addShip(World& w, Parts& parts) {
     ship.addComponent<engine::Rigidbody>();
     GameObject& muzzle = w.createObject("ShotPoint", &ship);
     muzzle.transform().setLocalPosition({0.75f, 0, 0});
-    addWeapons(w, ship, gm);
+    addWeapons(w, ship, parts);
 
     auto& player = ship.addComponent<PlayerScript>();
     player.explosion = scenes::explosionTemplate();

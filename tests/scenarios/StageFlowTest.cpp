@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -282,10 +283,12 @@ TEST(StageFlow, TheLastLifeEndsTheGameEvenDuringAStageEnd) {
     EXPECT_EQ(f.gm()->energy, 3.0f);
 }
 
-// From a fresh store with a finger held still, the waves ram the ship until the game is over
-// (a seed whose first boss outlasts the ship's shots).
+// From a fresh store with a finger held still, the waves ram the ship until the game is over.
 TEST(StageFlow, AStillShipComesBackTwiceThenTheGameEnds) {
     Flow f(3);
+    // The ship holds its fire: no beam or shield drops to hold the waves off, and no boss
+    // falls to its shots.
+    f.ship().shotMax = std::numeric_limits<float>::infinity();
     f.world->input().fingerDown(1, {640, 360});
     const double end = f.until("EndScene", 1, 600);
     ASSERT_GT(end, 0);
