@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
+#include "engine/window/Letterbox.h"
 #include "engine/window/SdlEvents.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ public:
     explicit HeadlessPlatform(float dt) : dt_(std::clamp(dt, 0.0f, kMaxFrameTime)) {}
     ~HeadlessPlatform() override {
         if (world_) ensureRendering(*world_).setTarget(nullptr);
+        bars_.release();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -54,6 +56,9 @@ public:
         world_ = &world;
         ensureRendering(world);
         world.setRendering(false);
+        // A portrait screen plays the landscape game in a band, as a window does.
+        view_ = Letterbox::of({static_cast<float>(options.width), static_cast<float>(options.height)});
+        world.input().setScreenSize({view_.box.w, view_.box.h});
         shot_.file = options.screenshotFile;
         shot_.at = options.screenshotAt;
         if (!shot_.wanted()) return true;
@@ -70,12 +75,14 @@ public:
         // Draw only the frame the screenshot is taken of (the runner's test, one frame early).
         if (renderer_ && shot_.wanted() && world.time().unscaledTime() + dt_ + 1e-9 >= shot_.at) {
             ensureRendering(world).setTarget(renderer_);
+            setGameViewport(renderer_, view_, {1, 1});
             world.setRendering(true);
         }
         return dt_;
     }
     void endFrame(World& world, const std::string& file, bool shoot) override {
         if (!shoot || !renderer_ || !shot_.wanted() || file != shot_.file) return;
+        bars_.draw(renderer_, view_, {1, 1}, world.resources());
         shot_.take(world, renderer_);
         world.setRendering(false);
         ensureRendering(world).setTarget(nullptr);
@@ -87,6 +94,8 @@ private:
     float dt_;
     World* world_ = nullptr;
     ScreenshotJob shot_;
+    Letterbox view_;
+    LetterboxBars bars_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
 };
@@ -98,6 +107,7 @@ class WindowPlatform final : public Platform {
 public:
     ~WindowPlatform() override {
         if (world_) ensureRendering(*world_).setTarget(nullptr);
+        bars_.release();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -138,7 +148,7 @@ public:
         vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w > 0 && h > 0) world.input().setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        if (w > 0 && h > 0) events_.setWindowSize(world.input(), {static_cast<float>(w), static_cast<float>(h)});
         ensureRendering(world).setTarget(renderer_);
         world.setRendering(true);
         return true;
@@ -154,6 +164,7 @@ public:
     }
 
     float nextFrameTime(World&) override {
+        setGameViewport(renderer_, events_.view(), outputScale());
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = 1.0f / 60.0f;
         if (last_ != 0)
@@ -164,6 +175,7 @@ public:
     }
 
     void endFrame(World& world, const std::string& file, bool shoot) override {
+        bars_.draw(renderer_, events_.view(), outputScale(), world.resources());
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
         // Without vsync (a software fallback) keep to about 60 frames a second instead of
@@ -177,6 +189,14 @@ public:
     std::string failure() const override { return shot_.failure(); }
 
 private:
+    /// Output pixels per logical window pixel (above 1 on high-DPI displays).
+    Vec2 outputScale() const {
+        int w = 0, h = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w <= 0 || h <= 0 || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return {1, 1};
+        return {static_cast<float>(ow) / static_cast<float>(w), static_cast<float>(oh) / static_cast<float>(h)};
+    }
+
     void handle(const SDL_Event& e, World& world) {
         switch (events_.handle(e, world.input())) {
         case SdlEvents::Effect::Quit: quit_ = true; break;
@@ -197,6 +217,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SdlEvents events_;
+    LetterboxBars bars_;
     ScreenshotJob shot_;
     Uint64 last_ = 0;
     bool videoUp_ = false;

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "scenes/GameSceneSections.h"
 #include "scenes/SceneKit.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
@@ -45,7 +46,13 @@ BgmManager& addMusic(World& w) {
     return music;
 }
 
-engine::Camera& addCamera(World& w) { return kit::mainCamera(w, kSpace); }
+engine::Camera& addCamera(World& w) {
+    engine::Camera& camera = kit::mainCamera(w, kSpace);
+    game::Parts view;  // the game's own fit, so the space looks the same in every scene
+    game::fitView(w, view);
+    camera.halfWidth = view.halfWidth;
+    return camera;
+}
 
 GameObject& addCanvas(World& w) {
     GameObject& o = w.createObject("Canvas");

@@ -30,7 +30,7 @@ inline constexpr float kMinControl = 48.0f;
 void addSharedData(engine::World& w);
 /// The music manager with the three tracks.
 BgmManager& addMusic(engine::World& w);
-/// The main camera over the space background (the view fitted to the screen).
+/// The main camera over the space background, its view fitted to the screen as the game's.
 engine::Camera& addCamera(engine::World& w);
 /// The screen's canvas.
 engine::GameObject& addCanvas(engine::World& w);

@@ -46,8 +46,10 @@ void SimulatedAds::drawCard(World& world) {
     auto* render = world.module<RenderModule>();
     SDL_Renderer* r = render ? render->sdl() : nullptr;
     if (!r) return;  // headless: nothing to look at
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    SDL_Rect view{};  // the game's band of a letterboxed screen, where touches land
+    SDL_RenderGetViewport(r, &view);
+    const int w = view.w, h = view.h;
+    if (w <= 0 || h <= 0) return;
 
     if (!fonts_.ready && !fonts_.failed) {
         fonts_.ready = TTF_Init() == 0;

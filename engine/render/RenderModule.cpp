@@ -45,9 +45,10 @@ void RenderModule::setTarget(SDL_Renderer* renderer) {
 
 Vec2 RenderModule::outputSize() const {
     if (target_) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(target_, &w, &h) == 0 && w > 0 && h > 0)
-            return {static_cast<float>(w), static_cast<float>(h)};
+        // The viewport: all of the output, or the band of a letterboxed screen.
+        SDL_Rect v{};
+        SDL_RenderGetViewport(target_, &v);
+        if (v.w > 0 && v.h > 0) return {static_cast<float>(v.w), static_cast<float>(v.h)};
     }
     return world_.input().screenSize();
 }

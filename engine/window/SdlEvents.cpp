@@ -24,8 +24,16 @@ void SdlEvents::cancelAll(Input& input) {
     mouseDown_ = false;
 }
 
+void SdlEvents::setWindowSize(Input& input, Vec2 window) {
+    window_ = window;
+    view_ = Letterbox::of(window);
+    input.setScreenSize({view_.box.w, view_.box.h});
+}
+
 SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
-    const Vec2 screen = input.screenSize();
+    // Until the window's size is known the game's screen is the whole of it.
+    const Vec2 window = window_.x > 0 ? window_ : input.screenSize();
+    const Letterbox view = window_.x > 0 ? view_ : Letterbox{{0, 0, window.x, window.y}, false};
     switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: return Effect::Quit;
@@ -41,7 +49,7 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
         case SDL_WINDOWEVENT_SHOWN: return Effect::Resume;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (e.window.data1 > 0 && e.window.data2 > 0) {
-                input.setScreenSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                setWindowSize(input, {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
                 return Effect::Resized;
             }
             return Effect::None;
@@ -59,7 +67,8 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
     case SDL_FINGERUP: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return Effect::None;
         const std::int64_t id = static_cast<std::int64_t>(e.tfinger.fingerId);
-        const Vec2 p{std::clamp(e.tfinger.x, 0.0f, 1.0f) * screen.x, std::clamp(e.tfinger.y, 0.0f, 1.0f) * screen.y};
+        const Vec2 p = view.toScreen(
+            {std::clamp(e.tfinger.x, 0.0f, 1.0f) * window.x, std::clamp(e.tfinger.y, 0.0f, 1.0f) * window.y});
         if (e.type == SDL_FINGERDOWN) {
             track(id, true);
             input.fingerDown(id, p);
@@ -77,11 +86,11 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return Effect::None;
         mouseDown_ = true;
-        input.fingerDown(kMouseFingerId, {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+        input.fingerDown(kMouseFingerId, view.toScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         return Effect::None;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return Effect::None;
-        input.fingerMove(kMouseFingerId, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        input.fingerMove(kMouseFingerId, view.toScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         return Effect::None;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/Math.h"
+#include "engine/window/Letterbox.h"
 
 union SDL_Event;
 
@@ -22,12 +23,17 @@ public:
     /// What an event means for the run beyond input.
     enum class Effect { None, Quit, Pause, Resume, Resized };
 
-    /// Queues the input `e` carries into `input`. Finger coordinates (0..1) become logical
-    /// pixels of `input.screenSize()`. A resize updates the screen size.
+    /// Queues the input `e` carries into `input`. Finger coordinates (0..1) and mouse
+    /// positions become logical pixels of the game's screen (the letterbox's band once a
+    /// window size is known, else `input.screenSize()`). A resize updates the screen size.
     /// Escape, the Android back key and a gamepad's B press the button "Cancel".
     Effect handle(const SDL_Event& e, Input& input);
     /// Ends every touch in progress as Canceled (the app went to the background).
     void cancelAll(Input& input);
+    /// The window is `window` logical pixels: the game's screen becomes its letterbox band.
+    void setWindowSize(Input& input, Vec2 window);
+    /// Where the game sits in the window (the whole window until a size is known).
+    const Letterbox& view() const { return view_; }
 
 private:
     void track(std::int64_t id, bool down);
@@ -35,6 +41,8 @@ private:
     std::int64_t fingers_[kMaxFingers]{};
     int fingerCount_ = 0;
     bool mouseDown_ = false;
+    Vec2 window_{};  ///< logical pixels; zero until known
+    Letterbox view_{};
 };
 
 }  // namespace engine
