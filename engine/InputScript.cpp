@@ -1,12 +1,13 @@
 #include "engine/InputScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
+
+#include "engine/CharConv.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ std::vector<std::string_view> words(std::string_view line) {
 
 std::optional<double> number(std::string_view w) {
     double v = 0;
-    const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    const auto [p, ec] = engine::fromChars(w.data(), w.data() + w.size(), v);
     if (ec != std::errc{} || p != w.data() + w.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/CharConv.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a browser page the store's folder lives in memory, mounted over IndexedDB by the page's
+// start-up code, which also merges the copies of flushes that come close together.
+EM_JS(void, syncStoreToBrowser, (), {
+    if (Module.starlanceSyncStore) Module.starlanceSyncStore();
+});
+#endif
 
 namespace engine {
 
@@ -119,7 +130,7 @@ bool takeQuoted(std::string_view& text, std::string& key) {
 std::string valueText(const Prefs::Value& value) {
     std::array<char, 32> buffer{};
     std::to_chars_result written =
-        std::visit([&](auto v) { return std::to_chars(buffer.data(), buffer.data() + buffer.size(), v); }, value);
+        std::visit([&](auto v) { return toChars(buffer.data(), buffer.data() + buffer.size(), v); }, value);
     return std::string(buffer.data(), written.ptr);
 }
 
@@ -136,7 +147,7 @@ struct ParsedLine {
 template <typename Number>
 bool parseWhole(std::string_view text, Number& out) {
     if (text.empty()) return false;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    auto [end, error] = fromChars(text.data(), text.data() + text.size(), out);
     return error == std::errc() && end == text.data() + text.size();
 }
 
@@ -155,7 +166,7 @@ ParsedLine parseLine(std::string_view line) {
             parsed.problem = "unreadable end marker";
             return parsed;
         }
-        std::from_chars(rest.data(), rest.data() + rest.size(), parsed.checksum, 16);
+        fromChars(rest.data(), rest.data() + rest.size(), parsed.checksum, 16);
         parsed.kind = LineKind::End;
         return parsed;
     }
@@ -443,6 +454,9 @@ bool Prefs::flush() {
                             errnoText(syncError)));
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    syncStoreToBrowser();
+#endif
     traceOp("flush", {}, {});
     return true;
 }

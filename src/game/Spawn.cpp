@@ -1,9 +1,10 @@
 #include "src/game/Spawn.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
+
+#include "engine/CharConv.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ bool readDelay(std::string_view field, float& out) {
     field = trimBlanks(field);
     if (field.empty()) return false;
     const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, out, std::chars_format::fixed);
+    const auto [ptr, ec] = engine::fromChars(field.data(), end, out, std::chars_format::fixed);
     return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
 
@@ -25,7 +26,7 @@ bool readPoint(std::string_view field, std::int32_t& out) {
     field = trimBlanks(field);
     if (field.empty()) return false;
     const char* end = field.data() + field.size();
-    const auto [ptr, ec] = std::from_chars(field.data(), end, out);
+    const auto [ptr, ec] = engine::fromChars(field.data(), end, out);
     return ec == std::errc{} && ptr == end && out >= 0 && out <= 8;
 }
 
