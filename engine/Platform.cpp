@@ -16,7 +16,9 @@ namespace engine {
 namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
+#ifndef __EMSCRIPTEN__
 constexpr double kFallbackFrame = 1.0 / 60.0;
+#endif
 
 /// The --screenshot the run asked for, and whether it has been written.
 struct ScreenshotJob {
@@ -131,6 +133,10 @@ public:
             world.log(fmt::format("Gamepads are unavailable: {}", SDL_GetError()));
 
         Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+        // The page sizes the canvas; draw at the screen's own pixel density.
+        flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow("Starlance", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
@@ -157,11 +163,16 @@ public:
     bool pumpEvents(World& world) override {
         SDL_Event e;
         while (!quit_ && SDL_PollEvent(&e)) handle(e, world);
+#ifndef __EMSCRIPTEN__
         // In the background: no frames, just wait for the app to come back (or to be closed).
         while (paused_ && !quit_)
             if (SDL_WaitEventTimeout(&e, 250)) handle(e, world);
+#endif
         return !quit_;
     }
+
+    // A browser tab cannot wait: the page keeps calling, and frames stay away while it is hidden.
+    bool suspended() const override { return paused_; }
 
     float nextFrameTime(World&) override {
         setGameViewport(renderer_, events_.view(), outputScale());
@@ -178,6 +189,7 @@ public:
         bars_.draw(renderer_, events_.view(), outputScale(), world.resources());
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
+#ifndef __EMSCRIPTEN__  // a browser paces frames by the display itself
         // Without vsync (a software fallback) keep to about 60 frames a second instead of
         // spinning a core.
         if (!vsync_ && last_ != 0) {
@@ -185,6 +197,7 @@ public:
                                  static_cast<double>(SDL_GetPerformanceFrequency());
             if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));
         }
+#endif
     }
     std::string failure() const override { return shot_.failure(); }
 

@@ -55,6 +55,9 @@ public:
     virtual bool start(World& world, const RunOptions& options, std::string& error) = 0;
     /// Handles pending platform events; false when the player closed the game.
     virtual bool pumpEvents(World& world) = 0;
+    /// Whether the game is in the background after `pumpEvents`: no frame runs then. Only a
+    /// platform that cannot wait for its return (a browser tab) ever says so.
+    virtual bool suspended() const { return false; }
     /// Seconds of real time the next frame covers (already capped at 1/3 s).
     virtual float nextFrameTime(World& world) = 0;
     /// Called after each frame; writes the screenshot when `shoot` is set.
@@ -78,14 +81,30 @@ struct RunResult {
 
 class Runner {
 public:
-    /// A run with these options; nothing starts before `run`.
+    /// A run with these options; nothing starts before `run` or `begin`.
     explicit Runner(RunOptions options);
     ~Runner();
     /// Runs to the end; prints the one-line summary on stdout.
     RunResult run();
 
+    // The same run a frame at a time, for a host that owns the loop (a browser page runs one
+    // frame per display refresh): begin, then step until it returns false, then end.
+
+    /// Builds the world and loads the first scene. False when the run cannot start; `end` then
+    /// gives the reason.
+    bool begin();
+    /// Runs one frame. False once the run is over (a limit, a quit, the window closed).
+    bool step();
+    /// Flushes the store and prints the summary. Call once, after the last `step`.
+    RunResult end();
+    /// Frames the world has run since `begin` (0 before it).
+    std::uint64_t frameCount() const;
+
 private:
+    struct Session;
     RunOptions options_;
+    std::unique_ptr<Session> session_;
+    RunResult result_;
 };
 
 }  // namespace engine

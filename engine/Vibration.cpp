@@ -5,6 +5,10 @@
 
 #include "engine/World.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -14,6 +18,11 @@ constexpr float kStrength = 0.5f;
 
 Vibration::Vibration(World& world) {
     if (world.headless()) return;
+#ifdef __EMSCRIPTEN__
+    // The browser's own vibration call (a zero-length one stops nothing and tells if it is there).
+    browser_ = emscripten_vibrate(0) == EMSCRIPTEN_RESULT_SUCCESS;
+    return;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) return;  // no haptics on this machine: record only
     subsystem_ = true;
     if (SDL_NumHaptics() <= 0) return;
@@ -44,6 +53,9 @@ void Vibration::vibrate(World& world, int ms) {
     Vibration& v = ensure(world);
     world.trace().event("vibrate", {{"ms", ms}});
     if (v.haptic_) SDL_HapticRumblePlay(v.haptic_, kStrength, static_cast<Uint32>(ms));
+#ifdef __EMSCRIPTEN__
+    if (v.browser_) emscripten_vibrate(ms);
+#endif
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
-/// The device's vibration motor, through SDL haptics where a device has one.
+/// The device's vibration motor, through SDL haptics where a device has one (in a browser, its
+/// vibration call).
 
 #include "engine/Module.h"
 
@@ -28,12 +29,13 @@ public:
     Vibration& operator=(const Vibration&) = delete;
 
     /// Whether a device will feel the vibrations.
-    bool felt() const { return haptic_ != nullptr; }
+    bool felt() const { return haptic_ != nullptr || browser_; }
 
 private:
     static Vibration& ensure(World& world);
     bool subsystem_ = false;
     SDL_Haptic* haptic_ = nullptr;
+    bool browser_ = false;  ///< a browser page with navigator.vibrate
 };
 
 }  // namespace engine

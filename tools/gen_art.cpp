@@ -2,6 +2,7 @@
 //   gen_art draw NAME OUT.svg              a procedural sprite
 //   gen_art hit IN.svg OUT.svg R G B AMT   the damaged look of a sprite
 //   gen_art index OUT.txt NAME:PPU:PNG...  the sprite index the game reads
+//   gen_art icon SPRITE.svg OUT.svg        the app icon made from a sprite
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,14 @@ int main(int argc, char** argv) {
         if (!svg) return fail(std::string("not an SVG: ") + argv[2]);
         return writeText(argv[3], *svg) ? 0 : fail(std::string("cannot write ") + argv[3]);
     }
+    if (cmd == "icon" && argc == 4) {
+        std::ifstream in(argv[2], std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto svg = tools::appIcon(ss.str());
+        if (!svg) return fail(std::string("not an SVG with a viewBox: ") + argv[2]);
+        return writeText(argv[3], *svg) ? 0 : fail(std::string("cannot write ") + argv[3]);
+    }
     if (cmd == "index" && argc >= 3) {
         std::string text;
         for (int i = 3; i < argc; ++i) {
@@ -57,6 +66,6 @@ int main(int argc, char** argv) {
         }
         return writeText(argv[2], text) ? 0 : fail(std::string("cannot write ") + argv[2]);
     }
-    std::fprintf(stderr, "usage: gen_art draw NAME OUT | hit IN OUT R G B AMOUNT | index OUT NAME:PPU:PNG...\n");
+    std::fprintf(stderr, "usage: gen_art draw NAME OUT | hit IN OUT R G B AMOUNT | index OUT NAME:PPU:PNG... | icon SPRITE OUT\n");
     return 2;
 }

@@ -1,4 +1,5 @@
-// Writes one music track as Ogg Vorbis: gen_music INDEX OUTPUT_FILE.
+// Writes one music track as Ogg Vorbis: gen_music INDEX OUTPUT_FILE [QUALITY].
+// QUALITY is Vorbis's, -0.1 to 1 (0.4 by default); the web build asks for a smaller file.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,9 +9,18 @@
 #include "tools/audio/Sequencer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s TRACK_INDEX OUTPUT.ogg\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s TRACK_INDEX OUTPUT.ogg [QUALITY]\n", argv[0]);
         return 2;
+    }
+    float quality = 0.4f;
+    if (argc == 4) {
+        char* end = nullptr;
+        quality = std::strtof(argv[3], &end);
+        if (end == argv[3] || *end != '\0' || !(quality >= -0.1f && quality <= 1.0f)) {
+            std::fprintf(stderr, "gen_music: quality %s is not between -0.1 and 1\n", argv[3]);
+            return 2;
+        }
     }
     const auto& all = tools::songs();
     int index = std::atoi(argv[1]);
@@ -24,7 +34,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto samples = tools::render(song);
-    if (!tools::writeOgg(argv[2], samples, tools::kSampleRate, 0.4f)) {
+    if (!tools::writeOgg(argv[2], samples, tools::kSampleRate, quality)) {
         std::fprintf(stderr, "gen_music: cannot write %s\n", argv[2]);
         return 1;
     }

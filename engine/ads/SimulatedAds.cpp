@@ -10,6 +10,13 @@ namespace engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A browser page has one thread: every event waits for the start of a frame.
+constexpr bool kTimerThread = false;
+#else
+constexpr bool kTimerThread = true;
+#endif
+
 const char* const kNoFill = "no advertisement to show (simulated failure)";
 
 /// An advertisement of the simulated service: its state lives in a slot the service guards.
@@ -55,7 +62,7 @@ SimulatedAds::SimulatedAds(World& world, Settings settings)
     anyTime_.reserve(32);
     notes_.reserve(32);
     stepClock_ = world.time().unscaledTime();
-    thread_ = std::thread([this] { run(); });
+    if constexpr (kTimerThread) thread_ = std::thread([this] { run(); });
 }
 
 SimulatedAds::~SimulatedAds() {
@@ -64,7 +71,7 @@ SimulatedAds::~SimulatedAds() {
         quit_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 double SimulatedAds::clock() const {
@@ -86,7 +93,7 @@ void SimulatedAds::schedule(Kind kind, std::shared_ptr<Ad> ad, Slot* slot, doubl
                             std::function<void(const AdInitializationStatus&)> onInit) {
     // mutex_ held by the caller. A completion or a close makes the game replace the
     // advertisement handles its frame reads, so those handlers run while the frame waits.
-    const bool atFrame = !settings_.realTime || kind == Kind::Initialized || kind == Kind::Closed;
+    const bool atFrame = !kTimerThread || !settings_.realTime || kind == Kind::Initialized || kind == Kind::Closed;
     auto& q = atFrame ? atFrame_ : anyTime_;
     q.push_back({clock() + delay, nextSeq_++, kind, std::move(ad), slot, std::move(message), std::move(onInit)});
     std::push_heap(q.begin(), q.end(), later);
@@ -171,10 +178,28 @@ void SimulatedAds::flushNotes() {
 
 // --- the frame ------------------------------------------------------------------------------
 
+void SimulatedAds::deliverDue() {
+    std::unique_lock lock(mutex_);
+    while (due(atFrame_)) {
+        std::pop_heap(atFrame_.begin(), atFrame_.end(), later);
+        Pending p = std::move(atFrame_.back());
+        atFrame_.pop_back();
+        lock.unlock();
+        deliver(p);
+        p = {};
+        lock.lock();
+    }
+}
+
 void SimulatedAds::beginFrame(World& world) {
     flushNotes();
     std::unique_lock lock(mutex_);
     stepClock_ = world.time().unscaledTime();
+    if (!kTimerThread) {
+        lock.unlock();
+        deliverDue();
+        return;
+    }
     if (!due(atFrame_)) return;  // the usual frame: nothing due, no hand-over
     ++stepAsked_;
     wake_.notify_all();
@@ -288,6 +313,7 @@ bool SimulatedAds::closeTouched(World& world) const {
 
 void SimulatedAds::suspendedFrame(World& world, float realDt) {
     flushNotes();
+    if (!kTimerThread) deliverDue();
     if (!card_.ad) {
         world.setSuspended(false);
         return;

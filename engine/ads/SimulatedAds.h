@@ -38,6 +38,9 @@ class World;
 /// queued the advertisement is watched to the end (earn). No card is shown; the
 /// advertisement is over at the next frame.
 ///
+/// In a browser page there is no thread: every event is delivered when it is due, at the start
+/// of a frame (the card's frames included).
+///
 /// Trace: `ad` {op, unit} for every call and every event.
 class SimulatedAds final : public AdService {
 public:
@@ -111,6 +114,8 @@ private:
     void schedule(Kind kind, std::shared_ptr<Ad> ad, Slot* slot, double delay, std::string message = {},
                   std::function<void(const AdInitializationStatus&)> onInit = {});
     void deliver(Pending& p);
+    /// Without the timer thread (a browser page): delivers every event that is due, in order.
+    void deliverDue();
     void run();
     void note(const char* op, const std::string& unit);
     void flushNotes();

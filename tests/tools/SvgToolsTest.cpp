@@ -29,6 +29,33 @@ TEST(SvgTools, HitVariantRejectsWhatIsNotAnSvg) {
         EXPECT_FALSE(tools::hitVariant(bad, {})) << bad;
 }
 
+TEST(SvgTools, AppIconCentresTheSpriteInsideTheMaskedZone) {
+    const std::string sprite =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" viewBox=\"-100 -50 200 100\">"
+        "<circle r=\"40\" fill=\"#0f0\"/></svg>";
+    auto icon = tools::appIcon(sprite);
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\""), 0u);
+    // 68 % of 512 wide, half that high, centred: well inside the middle 80 %.
+    const auto nested = icon->find("<svg x=\"");
+    ASSERT_NE(nested, std::string::npos);
+    float x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(icon->c_str() + nested, "<svg x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\"", &x, &y, &w, &h), 4);
+    EXPECT_NEAR(w, 348.16f, 0.01f);
+    EXPECT_NEAR(h, 174.08f, 0.01f);
+    EXPECT_NEAR(x + w / 2, 256.0f, 0.01f);
+    EXPECT_NEAR(y + h / 2, 256.0f, 0.01f);
+    EXPECT_NE(icon->find("viewBox=\"-100 -50 200 100\""), std::string::npos);
+    EXPECT_NE(icon->find("<circle r=\"40\" fill=\"#0f0\"/></svg>"), std::string::npos);
+    EXPECT_EQ(tools::appIcon(sprite), icon);
+}
+
+TEST(SvgTools, AppIconRefusesASpriteWithoutAUsableViewBox) {
+    for (const char* bad : {"", "<svg width=\"3\"></svg>", "<svg viewBox=\"0 0 0 10\"></svg>",
+                            "<svg viewBox=\"a b c d\"></svg>", "<svg viewBox=\"0 0 4 4\">"})
+        EXPECT_FALSE(tools::appIcon(bad)) << bad;
+}
+
 TEST(SvgTools, PngSizeReadsTheHeaderAndRefusesOtherFiles) {
     const std::string dir = ::testing::TempDir();
     const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,

@@ -1,0 +1,73 @@
+// Starlance in a browser page: the same run as the native game, one frame per display refresh.
+// The page (index.html) sizes the canvas and starts the run on the player's first tap; the
+// store lives on IndexedDB (pre.js).
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/Runner.h"
+
+// What the game's frames cost, for the page and its tests: Module.starlanceStats.
+EM_JS(void, noteFrame, (double workMs, double frames), {
+    var s = Module.starlanceStats;
+    s.frames = frames;
+    s.workMs += workMs;
+    s.maxWorkMs = Math.max(s.maxWorkMs, workMs);
+});
+
+// The run is over (the player quit): the page offers to start again.
+EM_JS(void, noteEnded, (), {
+    if (Module.starlanceEnded) Module.starlanceEnded();
+});
+
+namespace {
+
+engine::Runner* runner = nullptr;
+
+void frame(void*) {
+    const std::uint64_t before = runner->frameCount();
+    const double start = emscripten_get_now();
+    const bool going = runner->step();
+    const std::uint64_t after = runner->frameCount();
+    if (after != before) noteFrame(emscripten_get_now() - start, static_cast<double>(after));
+    if (going) return;
+    emscripten_cancel_main_loop();
+    runner->end();
+    noteEnded();
+}
+
+}  // namespace
+
+/// The browser's back gesture, from the page: it reaches the game as the Android back key does.
+extern "C" EMSCRIPTEN_KEEPALIVE void starlance_back() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+}
+
+int main() {
+    engine::RunOptions options;
+    options.assetRoot = "/assets";
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    options.width = std::max(64, static_cast<int>(width));
+    options.height = std::max(64, static_cast<int>(height));
+
+    // main returns into the browser, which then calls `frame`: the run outlives it.
+    static engine::Runner run(options);
+    runner = &run;
+    if (!run.begin()) {
+        run.end();
+        noteEnded();
+        return 1;
+    }
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 1);
+    return 0;
+}
