@@ -1,0 +1,130 @@
+// Every panel of the title and ending screens on every screen shape a phone or a window may
+// have: each control is on the screen, big enough for a thumb and clear of the others, and
+// no two texts overlap.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/SceneRegistry.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using engine::UiBox;
+using engine::Vec2;
+
+bool overlap(const UiBox& a, const UiBox& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+struct Shown {
+    std::vector<std::pair<std::string, UiBox>> controls, texts;
+};
+
+/// The controls and non-empty texts on screen, laid out for the screen's size.
+Shown shown(engine::World& w) {
+    auto& ui = engine::ensureUi(w);
+    ui.layout();
+    Shown s;
+    std::vector<engine::GameObject*> stack;
+    for (engine::GameObject* root : {w.find("Canvas")}) {
+        if (!root) continue;
+        stack.push_back(root);
+        while (!stack.empty()) {
+            engine::GameObject* o = stack.back();
+            stack.pop_back();
+            for (engine::GameObject* c : o->children())
+                if (c->activeInHierarchy()) stack.push_back(c);
+            auto* rect = o->getComponent<engine::UiRect>();
+            if (!rect) continue;
+            if (o->getComponent<engine::Selectable>()) s.controls.emplace_back(o->name(), rect->screenRect());
+            // A caption belongs to its control; the control's own box is what counts.
+            auto* t = o->getComponent<engine::Text>();
+            if (t && !t->text().empty() && !(o->parent() && o->parent()->getComponent<engine::Selectable>()))
+                s.texts.emplace_back(o->name(), rect->screenRect());
+        }
+    }
+    return s;
+}
+
+void check(engine::World& w, Vec2 screen, const std::string& what) {
+    SCOPED_TRACE(what + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+    const Shown s = shown(w);
+    const float scale = w.find("Canvas")->getComponent<engine::Canvas>()->scaleFactor(screen);
+    EXPECT_FALSE(s.texts.empty());
+    for (std::size_t i = 0; i < s.controls.size(); ++i) {
+        const auto& [name, box] = s.controls[i];
+        EXPECT_GE(box.x, 0) << name;
+        EXPECT_GE(box.y, 0) << name;
+        EXPECT_LE(box.x + box.w, screen.x + 0.5f) << name;
+        EXPECT_LE(box.y + box.h, screen.y + 0.5f) << name;
+        EXPECT_GE(box.h / scale, 48.0f) << name << " is too small for a thumb";
+        EXPECT_GE(box.w / scale, 48.0f) << name << " is too small for a thumb";
+        for (std::size_t j = i + 1; j < s.controls.size(); ++j)
+            EXPECT_FALSE(overlap(box, s.controls[j].second)) << name << " and " << s.controls[j].first;
+        for (const auto& [text, tbox] : s.texts) EXPECT_FALSE(overlap(box, tbox)) << name << " and " << text;
+    }
+    for (std::size_t i = 0; i < s.texts.size(); ++i) {
+        const auto& [name, box] = s.texts[i];
+        EXPECT_GE(box.x, 0) << name;
+        EXPECT_LE(box.x + box.w, screen.x + 0.5f) << name;
+        for (std::size_t j = i + 1; j < s.texts.size(); ++j)
+            EXPECT_FALSE(overlap(box, s.texts[j].second)) << name << " and " << s.texts[j].first;
+    }
+}
+
+/// A scene on a screen of `screen` pixels, run `seconds`, with the controls of `presses`.
+std::unique_ptr<engine::World> open(const char* scene, Vec2 screen, const std::vector<const char*>& presses,
+                                    double seconds) {
+    engine::World::Options options;
+    options.quietLog = true;
+    auto w = std::make_unique<engine::World>(options);
+    w->input().setScreenSize(screen);
+    engine::SceneRegistry::registerAll(*w);
+    w->prefs().setFloat("BestScore", 987654321.0f);  // the longest record line
+    w->prefs().setInt("BestStage", 998);
+    EXPECT_TRUE(w->loadSceneNow(scene));
+    for (int i = 0; i < seconds * 60; ++i) w->frame(1.0f / 60.0f);
+    for (const char* op : presses) {
+        w->input().pressOperation(op);
+        w->frame(1.0f / 60.0f);
+    }
+    if (w->find("RewardTitle") == nullptr && w->sceneName() == "EndScene" && !presses.empty())
+        for (int i = 0; i < 90; ++i) w->frame(1.0f / 60.0f);  // the advertisement, then its panel
+    return w;
+}
+
+// 4:3 to 21:9 (and beyond, as some phones are); the portrait band is 4:3 too.
+const Vec2 kScreens[] = {{1024, 768}, {1280, 720}, {1280, 800}, {2340, 1080}, {2400, 1080}, {2520, 1080}, {3200, 1080}};
+
+TEST(ScreenLayout, EveryPanelFitsAndStaysTappableOnEveryShape) {
+    struct Panel {
+        const char* what;
+        const char* scene;
+        std::vector<const char*> presses;
+        double seconds;
+        const char* panel;  // the panel that must be showing
+    };
+    const Panel panels[] = {
+        {"title menu", "IntroScene", {}, 0.1, "MainMenuSet"},
+        {"settings", "IntroScene", {"GameConfig"}, 0.1, "ConfigMenuSet"},
+        {"reset question", "IntroScene", {"GameConfig", "ConfigInit"}, 0.1, "InitMenuSet"},
+        {"ending menu", "EndScene", {}, 3.2, "EndMenu"},
+        {"reward panel", "EndScene", {"UserChoseToWatchAd"}, 3.2, "RewardMenu"},
+    };
+    for (const Vec2 screen : kScreens)
+        for (const Panel& p : panels) {
+            auto w = open(p.scene, screen, p.presses, p.seconds);
+            ASSERT_NE(w->find(p.panel), nullptr) << p.what;
+            check(*w, screen, p.what);
+        }
+}
+
+}  // namespace
