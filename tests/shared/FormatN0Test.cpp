@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <unistd.h>
 
 #include <cmath>
@@ -78,6 +82,19 @@ struct ScopedEnv {
     std::optional<std::string> old_;
 };
 
+/// `numberLocale()`. With LOCPATH set, the C library keeps a few bytes of its search path for
+/// good; the leak checker is told to look away from them.
+std::locale localeOutsideLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+    std::locale l = numberLocale();
+    __lsan_enable();
+    return l;
+#else
+    return numberLocale();
+#endif
+}
+
 // The player's locale comes from the environment; a locale that is not there, or the C
 // locale, groups with a comma. The global locale, which parsing uses, never changes.
 TEST(FormatN0, GroupsInTheEnvironmentsLocaleAndFallsBackToAComma) {
@@ -100,7 +117,7 @@ TEST(FormatN0, GroupsInTheEnvironmentsLocaleAndFallsBackToAComma) {
             continue;
         }
         ScopedEnv all("LC_ALL", c.name);
-        EXPECT_EQ(formatN0(1234567, numberLocale()), c.shown) << c.name;
+        EXPECT_EQ(formatN0(1234567, localeOutsideLeakCheck()), c.shown) << c.name;
     }
     EXPECT_EQ(std::locale().name(), "C") << "the global locale stays classic";
     std::filesystem::remove_all(dir);
