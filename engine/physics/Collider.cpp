@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <box2d/box2d.h>
-
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,9 +20,6 @@ void Collider::onDestroy() {
     if (physics_) physics_->forgetCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    if (!fixture_ || proxy_) return nullptr;
-    return reinterpret_cast<Rigidbody*>(fixture_->GetBody()->GetUserData().pointer);
-}
+Rigidbody* Collider::attachedRigidbody() const { return proxy_ >= 0 ? body_ : nullptr; }
 
 }  // namespace engine

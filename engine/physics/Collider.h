@@ -6,9 +6,6 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
-class b2Body;
-class b2Fixture;
-
 namespace engine {
 
 class PhysicsWorld;
@@ -49,9 +46,14 @@ private:
     friend class PhysicsWorld;
 
     PhysicsWorld* physics_ = nullptr;
-    b2Fixture* fixture_ = nullptr;
-    b2Body* proxy_ = nullptr;  ///< own body of a body-less collider, else nullptr
+    int proxy_ = -1;  ///< its box in the tree of every box; -1 while out of the world
+    std::size_t layerSlot_ = 0;  ///< its place in the physics world's list of its layer
+    Rigidbody* body_ = nullptr;  ///< the body it is part of; nullptr for a body-less collider
+    Collider* nextOnBody_ = nullptr;  ///< the body's next (older) collider
     std::size_t slot_ = 0;  ///< index in the physics world's collider list
+    int firstContact_ = -1;  ///< its pairs, a list through the physics world's contacts
+    int contactCount_ = 0;
+    std::size_t moved_ = 0;  ///< 1 + its place among the boxes to query; 0 if none
     int layer_ = 0;  ///< the validated layer in use
     int seenLayer_ = 0;  ///< the field's value when `layer_` was set
     // The geometry the fixture was built from, to notice changes of size, offset or scale.

@@ -7,24 +7,25 @@
 
 #include "engine/Module.h"
 
-class b2Fixture;
-
 namespace engine {
 
 class Collider;
 class Rigidbody;
 class World;
 
-/// The physics of a world, as a module: Box2D with zero gravity, world units as metres.
-/// Each physics step (after the every-physics-step hooks) it
+/// The physics of a world, as a module: zero gravity, world units as metres, Box2D's boxes,
+/// broad phase and overlap test. Each physics step (after the every-physics-step hooks) it
 /// 1. moves every rigid body by its velocity from where its object now is (so moves by code
-///    count) and writes the result to the object and into Box2D;
-/// 2. moves body-less colliders to their objects, and applies changes of size, scale and layer;
-/// 3. runs one Box2D step, which finds the pairs that began to touch;
+///    count) and writes the result to the object;
+/// 2. moves colliders to their objects, and applies changes of size, scale and layer;
+/// 3. finds the new pairs of the boxes that moved, and the pairs that began to touch;
 /// 4. dispatches every trigger entry found in that step to `onTriggerEnter` of the enabled
-///    behaviours of both objects, in the order Box2D found them.
-/// All colliders are sensors, so there is nothing for Box2D to solve; the bridge integrates
-/// the velocities itself (exactly as Box2D would, without its per-step speed limit).
+///    behaviours of both objects, newest pair first.
+/// All colliders are sensors, so there is nothing to solve: the bridge integrates the
+/// velocities itself. Each layer has a broad phase of its own, and a moved box looks only
+/// into those of the layers it meets: layers that never meet never make a pair, however
+/// crowded they are (a thousand bullets inside one boss make a thousand pairs, not half a
+/// million).
 /// An entry is dispatched even when an earlier callback of the same step deactivated one of
 /// its objects; entries of objects freed in the meantime are dropped.
 ///
@@ -48,9 +49,9 @@ public:
 
     void physicsStep(World& world, float dt) override;
 
-    /// Bodies in the Box2D world (rigid bodies and the bodies of body-less colliders).
+    /// Bodies in the world: rigid bodies, and body-less colliders (each one its own body).
     int bodyCount() const;
-    /// Pairs Box2D currently tracks (close enough to be tested), touching or not.
+    /// Pairs tracked now (close enough to be tested), touching or not.
     int contactCount() const;
     /// Trigger entries dispatched by the last step.
     std::size_t lastEntryCount() const { return lastEntryCount_; }
@@ -65,15 +66,19 @@ private:
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
     void forgetCollider(Collider& c);
-    /// Gives a registered collider its fixture: on its object's body, or on a body of its own.
-    /// Without `force` it waits for a body that is being activated.
+    /// Puts a registered collider's box into the broad phase, as part of its object's body or
+    /// as a body of its own. Without `force` it waits for a body that is being activated.
     void attach(Collider& c, bool force);
+    /// Takes the box out of the broad phase; its pairs end silently.
     void detach(Collider& c);
-    static void refilter(b2Fixture& f);
 
     void moveBodies(float dt);
-    /// Applies changes of layer, size and scale and moves body-less colliders to their objects.
+    /// Applies changes of layer, size and scale and moves the boxes to their objects.
     void syncColliders();
+    /// New pairs of the boxes that moved out of their margins (or came in) this step.
+    void findNewPairs();
+    /// Ends pairs that are no longer close or allowed; records those that began to touch.
+    void updatePairs();
     void dispatch();
 
     std::unique_ptr<Impl> impl_;

@@ -6,10 +6,9 @@
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 
-class b2Body;
-
 namespace engine {
 
+class Collider;
 class PhysicsWorld;
 
 /// Gives its object a body in the physics world: the world moves the object by the body's
@@ -43,7 +42,7 @@ public:
     void setAngularVelocity(float degreesPerSecond);
 
     /// True while the body is in the physics world (object active, behaviour enabled).
-    bool inWorld() const { return body_ != nullptr; }
+    bool inWorld() const { return inWorld_; }
 
     void onEnable() override;
     void onDisable() override;
@@ -55,11 +54,12 @@ private:
     float effectiveMass();
 
     PhysicsWorld* physics_ = nullptr;
-    b2Body* body_ = nullptr;
+    bool inWorld_ = false;
+    Collider* firstCollider_ = nullptr;  ///< its colliders, the newest first (a list through them)
     std::size_t slot_ = 0;  ///< index in the physics world's body list
     Vec2 velocity_{};
     float angularVelocity_ = 0.0f;  ///< degrees per second
-    // Where Box2D has the body, so that it is told only of moves.
+    // Where the physics world has the body (it stays there when moved to a non-finite place).
     Vec2 syncedPosition_{};
     float syncedRotation_ = 0.0f;  ///< degrees
     bool warnedMass_ = false;

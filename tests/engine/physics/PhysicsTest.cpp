@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -271,6 +273,98 @@ TEST(PhysicsLayers, MatrixRulesOutPairsAndAppliesToPairsAlreadyTouching) {
     ASSERT_EQ(logLines.size(), 2u);
     EXPECT_EQ(logLines[0], "Layer collision 40 / 1 ignored: layers are 0 to 31");
     EXPECT_EQ(logLines[1], "Collider on \"d\" has layer 99 (0 to 31 allowed); using 0");
+}
+
+namespace {
+
+/// Box2D's own world, given the same bodies and moves as the bridge: the order in which it
+/// reports entries is the order the game's replays were recorded in.
+struct Box2DReference final : b2ContactListener, b2ContactFilter {
+    b2World world{b2Vec2(0, 0)};
+    const PhysicsWorld& layers;
+    std::vector<std::string> entries;
+    explicit Box2DReference(const PhysicsWorld& l) : layers(l) {
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+        world.SetAllowSleeping(false);
+    }
+    static const char* nameOf(b2Fixture* f) { return reinterpret_cast<const char*>(f->GetUserData().pointer); }
+    void BeginContact(b2Contact* c) override {
+        entries.push_back(std::string(nameOf(c->GetFixtureA())) + "<" + nameOf(c->GetFixtureB()));
+        entries.push_back(std::string(nameOf(c->GetFixtureB())) + "<" + nameOf(c->GetFixtureA()));
+    }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return layers.layersCollide(static_cast<int>(a->GetFilterData().groupIndex),
+                                    static_cast<int>(b->GetFilterData().groupIndex));
+    }
+    b2Body* add(const char* name, Vec2 at, Vec2 size, int layer) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(at.x, at.y);
+        b2Body* body = world.CreateBody(&def);
+        b2PolygonShape shape;
+        shape.SetAsBox(size.x * 0.5f - b2_polygonRadius, size.y * 0.5f - b2_polygonRadius);
+        b2FixtureDef fd;
+        fd.shape = &shape;
+        fd.isSensor = true;
+        fd.filter.groupIndex = static_cast<int16>(layer);  // read back by ShouldCollide only
+        fd.userData.pointer = reinterpret_cast<std::uintptr_t>(name);
+        body->CreateFixture(&fd);
+        return body;
+    }
+};
+
+}  // namespace
+
+// Crowds on layers that never meet themselves are never paired among themselves (the bridge
+// never even looks), yet the pairs kept and every entry, in its order, are those of Box2D's
+// own world: the replays of the game rely on that order.
+TEST(PhysicsLayers, CrowdedLayersPairOnlyWhatMeetsAndInBox2DsOrder) {
+    World w(quiet());
+    PhysicsWorld& physics = ensurePhysics(w);
+    for (int layer : {1, 2}) physics.setLayerCollision(layer, layer, false);
+    Box2DReference reference(physics);
+    std::vector<std::string> entries;
+    constexpr int kCount = 90;
+    std::vector<std::string> names;
+    for (int i = 0; i < kCount; ++i) names.push_back("o" + std::to_string(i));
+    std::vector<Rigidbody*> bodies;
+    std::vector<b2Body*> twins;
+    std::uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    w.build([&] {
+        for (int i = 0; i < kCount; ++i) {
+            const Vec2 at{next(-3, 3), next(-3, 3)};
+            const Vec2 size{next(0.1f, 0.8f), next(0.1f, 0.8f)};
+            GameObject& o = make(w, {names[static_cast<std::size_t>(i)].c_str(), {at.x, at.y}, Body::Dynamic, size});
+            const int layer = i % 3;
+            o.getComponent<BoxCollider>()->layer = layer;
+            hits(o).sink = &entries;
+            bodies.push_back(&body(o));
+            twins.push_back(reference.add(names[static_cast<std::size_t>(i)].c_str(), at, size, layer));
+        }
+    });
+    for (Rigidbody* rb : bodies) rb->setVelocity({next(-6, 6), next(-6, 6)});
+    std::size_t total = 0;
+    for (int step = 0; step < 300; ++step) {
+        if (step % 60 == 59)
+            for (Rigidbody* rb : bodies) rb->setVelocity(rb->velocity() * -1.0f);
+        entries.clear();
+        reference.entries.clear();
+        steps(w, 1);
+        for (int i = 0; i < kCount; ++i) {
+            const Vec3 p = bodies[static_cast<std::size_t>(i)]->transform().position();
+            twins[static_cast<std::size_t>(i)]->SetTransform(b2Vec2(p.x, p.y), 0.0f);
+        }
+        reference.world.Step(0.0f, 1, 1);
+        ASSERT_EQ(entries, reference.entries) << "step " << step;
+        ASSERT_EQ(physics.contactCount(), reference.world.GetContactCount()) << "step " << step;
+        total += entries.size();
+    }
+    EXPECT_GT(total, 200u) << "the crowd keeps meeting";
 }
 
 // --- motion -----------------------------------------------------------------------------
