@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,16 +10,19 @@
 
 namespace {
 
-/// Notes the order in which the objects it sits on are taken out.
+using Fallen = std::shared_ptr<std::vector<std::string>>;
+
+/// Notes the order in which the objects it sits on are taken out (shared, as the world's own
+/// end takes them out too, after the fixture's members are gone).
 class FallOrder : public engine::Behaviour {
 public:
-    std::vector<std::string>* fallen = nullptr;
+    Fallen fallen;
     void onDisable() override { fallen->push_back(gameObject().name()); }
 };
 
 struct BombFixture : GameFixture {
     engine::GameObject* flash = nullptr;
-    std::vector<std::string> fallen;
+    Fallen fallen = std::make_shared<std::vector<std::string>>();
 
     BombFixture() {
         world.build([&] {
@@ -34,7 +38,7 @@ struct BombFixture : GameFixture {
     engine::GameObject& take(std::string_view kind) {
         engine::GameObject* o = om->MakeObj(kind);
         EXPECT_NE(o, nullptr) << kind;
-        world.build([&] { o->addComponent<FallOrder>().fallen = &fallen; });
+        world.build([&] { o->addComponent<FallOrder>().fallen = fallen; });
         return *o;
     }
 };
@@ -55,7 +59,7 @@ TEST(Bomb, HitsRocksThenShipsInPoolOrderAndClearsEnemyBullets) {
 
     const std::vector<std::string> order{"Astroid0#0", "Astroid3#0",     "Enemy0#0",       "Enemy15#0",    "Enemy4#0",
                                          "Enemy14#0",  "EnemyBulletA#0", "EnemyBulletB#0", "BossBulletB#0"};
-    EXPECT_EQ(f.fallen, order);
+    EXPECT_EQ(*f.fallen, order);
     EXPECT_EQ(f.data->hitEnemyNum - hitsBefore, 6) << "every fall counted by the target's own damage step";
     EXPECT_TRUE(boss.activeSelf()) << "a boss with more than 300 hit points keeps the rest";
     EXPECT_EQ(boss.getComponent<EnemyScript>()->hp, 200.0f);
