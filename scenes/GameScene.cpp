@@ -88,7 +88,9 @@ void addController(World& w, Parts& parts) {
 
 void addBombFlash(World& w, Parts& parts) {
     auto& flash = kit::sprite(w, "BombEffect", "bomb_flash", kBombOrder);
-    flash.drawSize = Vec2{2.0f * parts.halfWidth, 2.0f * parts.halfHeight};
+    // The bomb shakes the camera: the flash reaches past the view by the shake's radius.
+    const float margin = 2.0f * parts.shake->shakeAmount;
+    flash.drawSize = Vec2{2.0f * parts.halfWidth + margin, 2.0f * parts.halfHeight + margin};
     flash.gameObject().setActive(false);
     parts.bombEffect = &flash.gameObject();
     parts.gm->bombEffect = parts.bombEffect;
