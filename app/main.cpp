@@ -2,50 +2,142 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
+
+namespace {
+
+// Every value is taken as text and read here, strictly: the whole text must be the number,
+// nothing wraps, and no real that is not finite gets through. A number option added later
+// goes through these readers too.
+
+[[noreturn]] void reject(const std::string& option, std::string_view expected, std::string_view got) {
+    throw CLI::ValidationError(option, fmt::format("expected {}, got \"{}\"", expected, engine::printable(got)));
+}
+
+template <typename Number>
+std::optional<Number> wholeText(std::string_view text) {
+    Number value{};
+    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;  // no sign, no space
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> realText(std::string_view text) {
+    double value = 0.0;
+    if (text.empty()) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+/// A real from `min` to `max` (both included); `allowFraction` also takes "1/60".
+double readReal(const std::string& option, const std::string& text, double min, double max, std::string_view expected,
+                bool allowFraction = false) {
+    std::optional<double> value;
+    const std::size_t slash = text.find('/');
+    if (allowFraction && slash != std::string::npos) {
+        const auto top = realText(std::string_view(text).substr(0, slash));
+        const auto bottom = realText(std::string_view(text).substr(slash + 1));
+        if (top && bottom && *bottom != 0.0 && std::isfinite(*top / *bottom)) value = *top / *bottom;
+    } else {
+        value = realText(text);
+    }
+    if (!value || *value < min || *value > max) reject(option, expected, text);
+    return *value;
+}
+
+template <typename Number>
+Number readWhole(const std::string& option, const std::string& text, Number min, std::string_view expected) {
+    const std::optional<Number> value = wholeText<Number>(text);
+    if (!value || *value < min) reject(option, expected, text);
+    return *value;
+}
+
+/// The largest screen a run may have: 8K (a screenshot of it is about 130 MB in memory).
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+constexpr std::int64_t kMaxPixels = 7680 * 4320;
+
+void readSize(const std::string& text, int& width, int& height) {
+    const std::string expected =
+        fmt::format("WxH with sides from {} to {} and at most {}x{} pixels in all, for example 1280x720", kMinSide,
+                    kMaxSide, 7680, 4320);
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) reject("--size", expected, text);
+    const auto w = wholeText<int>(std::string_view(text).substr(0, x));
+    const auto h = wholeText<int>(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w < kMinSide || *h < kMinSide || *w > kMaxSide || *h > kMaxSide ||
+        std::int64_t{*w} * *h > kMaxPixels)
+        reject("--size", expected, text);
+    width = *w;
+    height = *h;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::RunOptions o;
     CLI::App app{"Starlance: a side-scrolling space shooter. Drag anywhere to steer; the ship fires on its own."};
     app.set_version_flag("--version", "starlance 0.1");
 
-    std::uint64_t seed = 0;
-    std::int64_t frames = 0;
-    double seconds = 0;
-    std::string size = "1280x720";
+    std::string dt, seed, frames, seconds, size = "1280x720", screenshotAt;
     app.add_flag("--headless", o.headless, "No window, no audio device, a fixed frame time, as fast as possible");
-    app.add_option("--dt", o.dt, "Headless frame time in seconds")
-        ->check(CLI::Range(0.0001, 0.3334))
-        ->default_val(1.0 / 60.0);
-    auto* seedOpt = app.add_option("--seed", seed, "Random seed (default: from the clock, printed)");
-    app.add_option("--prefs", o.prefsPath, "Preference file (default: the per-user preference folder)");
-    app.add_option("--scene", o.scene, "Scene to start in (default: the game's first scene)");
-    app.add_option("--assets", o.assetRoot, "Asset folder (default: next to the binary)");
-    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of unscaled time")
-                           ->check(CLI::PositiveNumber);
-    app.add_option("--input", o.inputFile, "Scripted input timeline (see README)")->check(CLI::ExistingFile);
-    app.add_option("--trace", o.traceFile, "Write the trace (JSON Lines) to this file");
+    auto* dtOpt = app.add_option("--dt", dt, "Headless frame time in seconds, or a fraction such as 1/60 (default: 1/60)");
+    auto* seedOpt = app.add_option("--seed", seed, "Random seed, 0 to 2^64-1 (default: from the clock, printed)");
+    auto* prefsOpt = app.add_option("--prefs", o.prefsPath,
+                                    "Preference file (default: the per-user preference folder)");
+    auto* sceneOpt = app.add_option("--scene", o.scene, "Scene to start in (default: the game's first scene)");
+    auto* assetsOpt = app.add_option("--assets", o.assetRoot, "Asset folder (default: next to the binary)");
+    auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames");
+    auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after this many seconds of unscaled time");
+    auto* inputOpt = app.add_option("--input", o.inputFile, "Scripted input timeline, a text file (see README)");
+    auto* traceOpt = app.add_option("--trace", o.traceFile, "Write the trace (JSON Lines) to this file");
     app.add_flag("--trace-objects", o.traceObjects, "Add activation changes to the trace");
-    app.add_option("--size", size, "Logical screen size WxH in pixels")->default_val("1280x720");
+    app.add_option("--size", size, "Logical screen size WxH in pixels (default: 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
-    app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --screenshot-at seconds");
-    app.add_option("--screenshot-at", o.screenshotAt, "Unscaled seconds at which to take the screenshot")
-        ->check(CLI::NonNegativeNumber);
-    app.add_flag("-v,--verbose", o.verbose, "Log to stderr in headless runs too");
+    auto* shotOpt = app.add_option("--screenshot", o.screenshotFile,
+                                   "Write a PNG of the frame at --screenshot-at seconds");
+    auto* shotAtOpt = app.add_option("--screenshot-at", screenshotAt,
+                                     "Unscaled seconds at which to take the screenshot (default: 0)");
+    app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
     bool listScenes = false;
     app.add_flag("--list-scenes", listScenes, "List the scenes and exit");
 
     try {
         app.parse(argc, argv);
-        int w = 0, h = 0;
-        char x = 0;
-        if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64 || w > 16384 ||
-            h > 16384)
-            throw CLI::ValidationError("--size", "expected WxH, for example 1280x720");
-        o.width = w;
-        o.height = h;
+        // An empty value never stands for the default: say so instead of guessing.
+        for (CLI::Option* text : {prefsOpt, sceneOpt, assetsOpt, inputOpt, traceOpt, shotOpt})
+            if (*text && text->as<std::string>().empty())
+                throw CLI::ValidationError(text->get_name(), "expected a value, got an empty one");
+        if (*dtOpt)
+            o.dt = static_cast<float>(readReal("--dt", dt, 0.0001, 1.0 / 3.0,
+                                               "seconds from 0.0001 to 1/3, for example 0.02 or 1/60", true));
+        if (*seedOpt)
+            o.seed = readWhole<std::uint64_t>("--seed", seed, 0,
+                                              "a whole number from 0 to 18446744073709551615");
+        if (*framesOpt)
+            o.frames = readWhole<std::int64_t>("--frames", frames, 1,
+                                               "a whole number from 1 to 9223372036854775807");
+        if (*secondsOpt)
+            o.seconds = readReal("--seconds", seconds, std::numeric_limits<double>::min(),
+                                 std::numeric_limits<double>::max(), "a number of seconds above 0");
+        if (*shotAtOpt)
+            o.screenshotAt = readReal("--screenshot-at", screenshotAt, 0.0, std::numeric_limits<double>::max(),
+                                      "a number of seconds from 0 on");
+        readSize(size, o.width, o.height);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
@@ -54,8 +146,5 @@ int main(int argc, char** argv) {
         for (const auto& s : engine::SceneRegistry::all()) std::printf("%s\n", s.name.c_str());
         return 0;
     }
-    if (*seedOpt) o.seed = seed;
-    if (*framesOpt) o.frames = frames;
-    if (*secondsOpt) o.seconds = seconds;
     return engine::Runner(o).run().exitCode;
 }

@@ -29,8 +29,14 @@ struct InputScript {
     /// Parses the text of a script. On a malformed line returns nothing and sets `error` to
     /// "<source>:<line>: <what is wrong>".
     static std::optional<InputScript> parse(std::string_view text, std::string_view source, std::string& error);
-    /// Reads and parses the file at `path`; an unreadable file is an error like a bad line.
+    /// Reads and parses the file at `path`; an unreadable file, something other than a
+    /// regular file (a device, a FIFO: never read) or a file over `kMaxBytes` is an error
+    /// like a bad line.
+    /// @warning `error` can hold the script's own bytes: escape it before printing.
     static std::optional<InputScript> load(const std::string& path, std::string& error);
+
+    /// The largest script `load` reads: an hour of dense play is far below it.
+    static constexpr std::size_t kMaxBytes = 16u << 20;
 };
 
 }  // namespace engine

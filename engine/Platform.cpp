@@ -129,6 +129,18 @@ public:
             return false;
         }
         videoUp_ = true;
+        // Without a display SDL falls back to a driver that shows nothing, and a game nobody
+        // can see would run until killed. Naming such a driver on purpose (SDL_VIDEODRIVER, as
+        // the tests do) is still allowed.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+            !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            error = fmt::format("no display to open a window on (SDL fell back to its \"{}\" video driver); use "
+                                "--headless to run without one",
+                                driver);
+            return false;
+        }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
             world.log(fmt::format("Gamepads are unavailable: {}", SDL_GetError()));
 

@@ -8,13 +8,17 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,13 +202,20 @@ ParsedLine parseLine(std::string_view line) {
     return parsed;
 }
 
-/// Reads the whole file; `error` is 0 on success and ENOENT when there is no file.
+/// Reads the whole file; `error` is 0 on success and ENOENT when there is no file. Something
+/// other than a regular file that took the name since it was checked is never read (EINVAL).
 std::string readWholeFile(const std::string& path, int& error) {
     std::string content;
     error = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
+        return content;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        error = EINVAL;
+        ::close(fd);
         return content;
     }
     std::array<char, 4096> buffer{};
@@ -232,6 +243,78 @@ int writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(put));
     }
     return 0;
+}
+
+/// What stands at a path that is not a regular file, or "" for a regular file.
+const char* notAFile(mode_t mode) {
+    if (S_ISREG(mode)) return "";
+    if (S_ISDIR(mode)) return "is a directory";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+    if (S_ISFIFO(mode)) return "is a FIFO";
+    if (S_ISSOCK(mode)) return "is a socket";
+    return "is not a regular file";
+}
+
+/// Where a store at `path` reads and writes: `path` itself, or the file a link there names
+/// (resolved, so the save's rename replaces that file and not the link). "" with `why` set
+/// when the path cannot hold a store.
+std::string resolveStore(const std::string& path, std::string& why) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return path;  // nothing there yet (or an unreachable folder)
+    if (!S_ISLNK(link.st_mode)) {
+        why = notAFile(link.st_mode);
+        return why.empty() ? path : std::string();
+    }
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) {
+        why = "is a link to nothing";
+        return {};
+    }
+    if (const char* what = notAFile(target.st_mode); *what != '\0') {
+        why = std::string("is a link to something that ") + what;
+        return {};
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) {
+        why = "is a link that cannot be followed";
+        return {};
+    }
+    std::string resolved = real;
+    std::free(real);
+    return resolved;
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
+/// "<file>.tmp-<pid>-<16 hex digits from the system's random source>".
+std::string temporaryName(const std::string& file) {
+    std::uint64_t token = 0;
+    if (::getrandom(&token, sizeof token, 0) != static_cast<ssize_t>(sizeof token)) {
+        // No random source: the clock and the address space still differ between runs, and
+        // O_EXCL keeps a guessed name from doing harm.
+        token = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ull ^
+                reinterpret_cast<std::uintptr_t>(&token);
+    }
+    return fmt::format("{}{}{}-{:016x}", file, kTemporaryMark, ::getpid(), token);
+}
+
+/// The writer's process id when `name` is a temporary file of the store file `base` (the
+/// form above, or "<base>.tmp-<pid>" of earlier versions); 0 when it is not one.
+pid_t temporaryWriter(std::string_view name, std::string_view base) {
+    if (name.size() <= base.size() + kTemporaryMark.size() || !name.starts_with(base)) return 0;
+    name.remove_prefix(base.size());
+    if (!name.starts_with(kTemporaryMark)) return 0;
+    name.remove_prefix(kTemporaryMark.size());
+    const std::size_t dash = name.find('-');
+    std::string_view pidText = name.substr(0, dash);
+    if (dash != std::string_view::npos) {
+        std::string_view token = name.substr(dash + 1);
+        if (token.size() != 16 || !std::all_of(token.begin(), token.end(), [](char c) { return hexDigit(c) >= 0; }))
+            return 0;
+    }
+    pid_t pid = 0;
+    if (pidText.empty() || pidText.front() == '-' || !parseWhole(pidText, pid) || pid <= 0) return 0;
+    return pid;
 }
 
 /// Moves `path` to a fresh "<path>.damaged-YYYYMMDD-HHMMSS[-N]" name, never replacing an
@@ -277,8 +360,21 @@ std::string Prefs::defaultPath() {
     return path;
 }
 
-void Prefs::logLine(const std::string& line) const {
-    if (log_) log_(line);
+bool Prefs::checkPath(const std::string& path, std::string& why) {
+    why.clear();
+    if (path.empty()) return true;
+    resolveStore(path, why);
+    return why.empty();
+}
+
+Prefs Prefs::fromText(std::string_view text, std::string& problem) {
+    Prefs prefs("");
+    problem = prefs.readEntries(text);
+    return prefs;
+}
+
+void Prefs::logLine(const std::string& line, LogLevel level) const {
+    if (log_) log_(line, level);
     else std::fprintf(stderr, "%s\n", line.c_str());
 }
 
@@ -288,22 +384,62 @@ void Prefs::traceOp(std::string_view op, std::string_view key, std::string_view 
 
 void Prefs::load() {
     if (path_.empty()) return;
+    std::string why;
+    writePath_ = resolveStore(path_, why);
+    if (!why.empty()) {
+        unusable_ = why;
+        logLine(fmt::format("Preference file {} {}; it is left alone and nothing will be saved", path_, why),
+                LogLevel::Warning);
+        return;
+    }
+    removeStaleTemporaries();
+
     int readError = 0;
-    std::string content = readWholeFile(path_, readError);
+    std::string content = readWholeFile(writePath_, readError);
     if (readError == ENOENT || readError == ENOTDIR) return;  // nothing stored yet; the first flush creates the file
 
     std::string problem;
-    if (readError != 0) problem = "cannot be read: " + errnoText(readError);
+    if (readError == EINVAL) problem = "it stopped being a regular file while it was opened";
+    else if (readError != 0) problem = "cannot be read: " + errnoText(readError);
     else if (content.empty()) problem = "empty file";
     else problem = readEntries(content);
     if (problem.empty()) return;
 
+    // The name is moved, never what a link there points at: a followed link goes aside itself.
     int moveError = 0;
     quarantined_ = moveAside(path_, moveError);
+    if (!quarantined_.empty()) writePath_ = path_;
     std::string where =
         quarantined_.empty() ? "it could not be moved aside: " + errnoText(moveError) : "kept as " + quarantined_;
     logLine(fmt::format("Preference file {} is damaged ({}); {}; starting from {} readable keys", path_, problem, where,
-                        values_.size()));
+                        values_.size()),
+            LogLevel::Warning);
+}
+
+void Prefs::removeStaleTemporaries() const {
+    const std::filesystem::path file(writePath_);
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string base = file.filename().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = temporaryWriter(entry->d_name, base);
+        if (writer == 0 || writer == ::getpid()) continue;
+        // A writer that still runs may be about to rename its file; one we may not signal
+        // (another user's) is left alone too.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    if (removed > 0)
+        logLine(fmt::format("Preference file {}: removed {} unfinished save file(s) of ended runs", path_, removed),
+                LogLevel::Info);
 }
 
 std::string Prefs::readEntries(std::string_view content) {
@@ -375,7 +511,7 @@ void Prefs::setInt(std::string_view key, std::int32_t value) { store(key, value)
 
 void Prefs::setFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        logLine(fmt::format("Preference {} not set: {} is not a finite number", quoted(key), value));
+        logLine(fmt::format("Preference {} not set: {} is not a finite number", quoted(key), value), LogLevel::Info);
         return;
     }
     store(key, value);
@@ -392,7 +528,7 @@ void Prefs::deleteAll() {
     traceOp("deleteAll", {}, {});
 }
 
-std::string Prefs::serialize() const {
+std::string Prefs::text() const {
     std::string text;
     text += kHeader;
     text += '\n';
@@ -408,31 +544,53 @@ std::string Prefs::serialize() const {
     return text;
 }
 
+bool Prefs::failWrite(std::string_view step, int error) {
+    // Say what the disk holds now, not what it held before the damaged file went aside.
+    struct stat st {};
+    std::string state;
+    if (::stat(writePath_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) state = "the file on disk is unchanged";
+    else if (!quarantined_.empty())
+        state = fmt::format("nothing is saved (the damaged file was kept as {}); progress lasts until the game closes",
+                            quarantined_);
+    else state = "nothing is saved; progress lasts until the game closes";
+    // The terminal hears of it once; every later failure still reaches the trace.
+    logLine(fmt::format("Preference file {} could not be written ({}: {}); {}", path_, step, errnoText(error), state),
+            failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
+    return false;
+}
+
 bool Prefs::flush() {
     if (path_.empty()) {
         traceOp("flush", {}, {});
         return true;
     }
-    auto fail = [&](std::string_view step, int error) {
-        logLine(fmt::format("Preference file {} could not be written ({}: {}); the file on disk is unchanged", path_,
-                            step, errnoText(error)));
+    if (!unusable_.empty()) {
+        logLine(fmt::format("Preference file {} could not be written (it {}); nothing is saved", path_, unusable_),
+                failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
         return false;
-    };
+    }
 
-    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+    std::filesystem::path folder = std::filesystem::path(writePath_).parent_path();
     if (folder.empty()) folder = ".";
     std::error_code folderError;
     std::filesystem::create_directories(folder, folderError);
-    if (folderError) return fail("creating the folder", folderError.value());
+    if (folderError) return failWrite("creating the folder", folderError.value());
 
-    const std::string temporary = fmt::format("{}.tmp-{}", path_, ::getpid());
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("creating the temporary file", errno);
+    // Exclusive and never through a link: a name planted in a shared folder cannot redirect
+    // the save. Owner-only, since the file carries the player's progress.
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temporary = temporaryName(writePath_);
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return failWrite("creating the temporary file", errno);
     auto failAndRemove = [&](std::string_view step, int error) {
         ::unlink(temporary.c_str());
-        return fail(step, error);
+        return failWrite(step, error);
     };
-    if (int error = writeAll(fd, serialize()); error != 0) {
+    if (int error = writeAll(fd, text()); error != 0) {
         ::close(fd);
         return failAndRemove("writing", error);
     }
@@ -442,7 +600,7 @@ bool Prefs::flush() {
         return failAndRemove("syncing", error);
     }
     if (::close(fd) != 0) return failAndRemove("closing", errno);
-    if (::rename(temporary.c_str(), path_.c_str()) != 0) return failAndRemove("replacing the old file", errno);
+    if (::rename(temporary.c_str(), writePath_.c_str()) != 0) return failAndRemove("replacing the old file", errno);
 
     // The rename itself only lasts through a power cut once the folder is synced too. Some
     // file systems cannot sync a folder at all (EINVAL); the rename is then as safe as it gets.
@@ -451,7 +609,8 @@ bool Prefs::flush() {
     if (folderFd >= 0) ::close(folderFd);
     if (syncError != 0) {
         logLine(fmt::format("Preference file {} was written but its folder could not be synced ({})", path_,
-                            errnoText(syncError)));
+                            errnoText(syncError)),
+                failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
         return false;
     }
 #ifdef __EMSCRIPTEN__

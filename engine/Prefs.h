@@ -8,21 +8,30 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/Log.h"
+
 namespace engine {
 
 /// A persistent key/value store of integers and reals, written atomically on `flush`.
 ///
 /// The file is loaded once at construction. A damaged, truncated or unreadable file is
-/// reported with one log line, moved aside next to itself (never deleted), and the store
+/// reported with one warning, moved aside next to itself (never deleted), and the store
 /// starts from the entries that could be read. Keys the game does not know are kept and
 /// written back. A stored value that is not a finite number is treated as absent.
+/// A symbolic link is followed to the regular file it names (saves go there); when that file
+/// is damaged the link, not the file, is moved aside. A path that is not a regular file (a
+/// folder, a device, a FIFO, a socket, a dangling link) is never opened or moved: the store
+/// then lives in memory and every flush fails. `checkPath` lets a caller refuse it up front.
+/// Temporary files of saves that a kill interrupted are removed at load once their writer
+/// has gone.
 /// @warning Setters change memory only; nothing reaches the disk before `flush`.
 class Prefs {
 public:
     /// A stored value: an integer or a real.
     using Value = std::variant<std::int32_t, float>;
-    /// Receives one line per diagnostic (damaged file, failed write).
-    using LogFn = std::function<void(std::string_view)>;
+    /// Receives one line per diagnostic. A damaged or unusable file and the first failed write
+    /// are warnings (the player should hear of them); later failed writes are plain lines.
+    using LogFn = std::function<void(std::string_view line, LogLevel level)>;
     /// Receives every change and flush, for the trace: op is "set" (value as written to the
     /// file), "delete", "deleteAll" or "flush"; key and value are empty where they do not apply.
     using TraceFn = std::function<void(std::string_view op, std::string_view key, std::string_view value)>;
@@ -33,6 +42,15 @@ public:
 
     /// The file inside SDL's per-user preference directory, or "" when SDL cannot give one.
     static std::string defaultPath();
+    /// Whether `path` can hold a store: absent, a regular file, or a link to one. Otherwise
+    /// false with `why` saying what is there ("is a directory", ...). Opens nothing.
+    static bool checkPath(const std::string& path, std::string& why);
+
+    /// A store in memory read from `text` as from a file; `problem` says why the text is
+    /// damaged, or is "" when it is sound. For tools and fuzzing.
+    static Prefs fromText(std::string_view text, std::string& problem);
+    /// The exact bytes `flush` writes.
+    std::string text() const;
 
     /// Whether `key` holds a value (of either type).
     bool hasKey(std::string_view key) const;
@@ -48,9 +66,10 @@ public:
     void deleteKey(std::string_view key);
     void deleteAll();
 
-    /// Writes the whole store: a temporary file in the same folder, fsync, rename over the
-    /// old file, fsync of the folder. Returns false (and logs) when the write failed; the
-    /// previous file is then left as it was.
+    /// Writes the whole store: a temporary file in the same folder (created exclusively,
+    /// never through a link, under a name that cannot be guessed, readable by the owner
+    /// only), fsync, rename over the old file, fsync of the folder. Returns false (and logs)
+    /// when the write failed; the previous file, if any, is then left as it was.
     bool flush();
 
     /// The file of the store ("" when it lives in memory only).
@@ -64,12 +83,18 @@ private:
     void load();
     /// Keeps every entry of `content` that reads cleanly; returns why the file is damaged, or "".
     std::string readEntries(std::string_view content);
+    void removeStaleTemporaries() const;
     void store(std::string_view key, Value value);
-    std::string serialize() const;
-    void logLine(const std::string& line) const;
+    void logLine(const std::string& line, LogLevel level) const;
+    bool failWrite(std::string_view step, int error);
     void traceOp(std::string_view op, std::string_view key, std::string_view value) const;
 
     std::string path_;
+    /// Where saves go: `path_`, or the file a link at `path_` names.
+    std::string writePath_;
+    /// `path_` names something that is not a file: nothing is read or written.
+    std::string unusable_;
+    int failedWrites_ = 0;
     LogFn log_;
     TraceFn trace_;
     std::map<std::string, Value, std::less<>> values_;

@@ -2,20 +2,35 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+
+/// The window build's log file, beside the preference store: 1 MiB, and one older file.
+constexpr std::size_t kLogFileBytes = 1u << 20;
+
+/// One line on stderr; whatever came from outside is escaped on the way.
+void complain(std::string_view text) { std::fprintf(stderr, "starlance: %s\n", printable(text).c_str()); }
+
+}  // namespace
 
 /// Everything a run holds between its frames.
 struct Runner::Session {
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
     std::uint64_t seed = 0;
     std::optional<InputScript> script;
+    /// Before the world: its trace reports here when it closes with the world.
+    int traceCloseError = 0;
     std::optional<World> world;
     std::unique_ptr<Platform> platform;
     std::size_t nextEvent = 0;
@@ -28,8 +43,7 @@ Runner::~Runner() = default;
 
 RunResult Runner::run() {
     if (begin())
-        while (step()) {
-        }
+        while (step()) {}
     return end();
 }
 
@@ -48,7 +62,7 @@ bool Runner::begin() {
         std::string error;
         s.script = InputScript::load(options_.inputFile, error);
         if (!s.script) {
-            std::fprintf(stderr, "starlance: %s\n", error.c_str());
+            complain(error);
             return fail(2, "bad-input");
         }
     }
@@ -56,13 +70,31 @@ bool Runner::begin() {
     World::Options wo;
     wo.seed = s.seed;
     wo.prefsPath = options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath;
+    if (std::string why; !Prefs::checkPath(wo.prefsPath, why)) {
+        complain(fmt::format("the preference file {} {}; give --prefs the path of a file (made on the first save)",
+                             wo.prefsPath, why));
+        return fail(2, "bad-prefs");
+    }
     wo.assetRoot = options_.assetRoot;
-    wo.quietLog = options_.headless && !options_.verbose;
+    wo.quietLog = !options_.verbose;
     wo.headless = options_.headless;
     World& world = s.world.emplace(wo);
+    world.trace().reportCloseTo(&s.traceCloseError);
+    if (std::string missing; !Sprites::indexPresent(world.resources().root(), missing)) {
+        complain(missing);
+        return fail(1, "no-assets");
+    }
     if (!options_.traceFile.empty() && !world.trace().open(options_.traceFile)) {
-        std::fprintf(stderr, "starlance: cannot write the trace to %s\n", options_.traceFile.c_str());
+        complain(fmt::format("cannot write the trace to {}", options_.traceFile));
         return fail(2, "bad-trace");
+    }
+    // Lines from the world's construction (a damaged store) open the trace.
+    world.log().releaseHeld();
+    if (!options_.headless && !wo.prefsPath.empty()) {
+        const std::string logFile = (std::filesystem::path(wo.prefsPath).parent_path() / "starlance.log").string();
+        if (std::string why; !world.log().openFile(logFile, kLogFileBytes, why))
+            world.log().warn(
+                fmt::format("Log file {} cannot be written ({}); the log goes to the trace only", logFile, why));
     }
     world.trace().setObjectEvents(options_.traceObjects);
     world.input().setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
@@ -70,7 +102,7 @@ bool Runner::begin() {
     s.platform = makePlatform(options_);
     std::string error;
     if (!s.platform->start(world, options_, error)) {
-        std::fprintf(stderr, "starlance: %s\n", error.c_str());
+        complain(error);
         return fail(1, "no-platform");
     }
     // After the platform's renderer, so the UI draws over the sprites; present in every scene,
@@ -80,9 +112,9 @@ bool Runner::begin() {
     SceneRegistry::registerAll(world);
     const std::string scene = options_.scene.empty() ? SceneRegistry::first() : options_.scene;
     if (scene.empty() || !world.hasScene(scene)) {
-        std::fprintf(stderr, "starlance: unknown scene \"%s\"; scenes:", scene.c_str());
-        for (const auto& n : world.sceneNames()) std::fprintf(stderr, " %s", n.c_str());
-        std::fprintf(stderr, "\n");
+        std::string names;
+        for (const auto& n : world.sceneNames()) names += " " + n;
+        complain(fmt::format("unknown scene \"{}\"; scenes:{}", scene, names));
         return fail(2, "bad-scene");
     }
     world.loadSceneNow(scene);
@@ -135,6 +167,10 @@ bool Runner::step() {
         s.reason = "seconds";
         return false;
     }
+    if (world.trace().failed()) {
+        s.reason = "trace-failed";
+        return false;
+    }
     return true;
 }
 
@@ -157,8 +193,16 @@ RunResult Runner::end() {
                 static_cast<unsigned long long>(s.seed), s.reason.c_str());
     std::fflush(stdout);
     result_ = {0, s.reason};
-    if (const std::string failed = s.platform->failure(); !failed.empty()) {
-        std::fprintf(stderr, "starlance: %s\n", failed.c_str());
+    const std::string failed = s.platform->failure();
+    // The scene's last events (its unload) still reach the trace as the world goes.
+    s.platform.reset();
+    s.world.reset();
+    if (s.traceCloseError != 0) {
+        complain(fmt::format("the trace {} could not be written ({}); it is cut short", options_.traceFile,
+                             std::error_code(s.traceCloseError, std::generic_category()).message()));
+        result_ = {1, s.reason};
+    } else if (!failed.empty()) {
+        complain(failed);
         result_ = {1, s.reason};
     }
     session_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 /// The run's trace: one JSON object per line for every event worth replaying or checking.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -48,8 +49,17 @@ public:
 
     /// Starts writing to `path` (replaced); false when it cannot be created.
     bool open(const std::string& path);
-    /// Stops writing; later events are dropped.
-    void close();
+    /// Stops writing; later events are dropped. Returns false when the file did not take
+    /// every event (a full disk): `error` then says why.
+    bool close();
+    /// Why a write failed ("" while every event has been written or buffered).
+    /// @warning Buffered events can still fail at `close`; only its result is final.
+    std::string error() const;
+    /// Where `close` stores the error (0 for none) when the trace closes with its owner, so
+    /// a run can still fail on the last events. Null for nowhere.
+    void reportCloseTo(int* errorOut) { closeReport_ = errorOut; }
+    /// Whether a write has failed (cheap enough for every frame).
+    bool failed() const { return writeErrno_ != 0; }
     /// Whether events are being written.
     bool enabled() const { return file_ != nullptr; }
 
@@ -73,13 +83,22 @@ public:
 private:
     std::mutex mutex_;
     std::FILE* file_ = nullptr;
+    int writeErrno_ = 0;  ///< the first write error, 0 for none
+    int* closeReport_ = nullptr;
     bool objectEvents_ = false;
     std::uint64_t frame_ = 0;
     double time_ = 0.0;
     double realTime_ = 0.0;
 };
 
-/// Appends `s` to `out` as a JSON string literal (quotes included).
+/// Appends `s` to `out` as a JSON string literal (quotes included). Control bytes are
+/// escaped, and so is every byte that is not part of well-formed UTF-8: it is written as the
+/// code point of the same number (\u00NN), so the line stays valid JSON whatever `s` holds.
 void appendJsonString(std::string& out, std::string_view s);
+
+/// Length of the well-formed UTF-8 sequence at the front of `s` (1 to 4), or 0 when it is
+/// not one: a stray continuation byte, an overlong form, a surrogate, a cut sequence.
+/// @warning `s` must not be empty.
+std::size_t utf8SequenceLength(std::string_view s);
 
 }  // namespace engine

@@ -58,7 +58,7 @@ World::World(Options options) : options_(std::move(options)), random_(options_.s
     log_.setQuiet(options_.quietLog);
     log_.setTrace(&trace_);
     prefs_ = std::make_unique<Prefs>(
-        options_.prefsPath, [this](std::string_view msg) { log(msg); },
+        options_.prefsPath, [this](std::string_view msg, LogLevel level) { log_.write(level, msg); },
         [this](std::string_view op, std::string_view key, std::string_view value) {
             if (op == "flush") trace_.event("prefs", {{"op", op}});
             else trace_.event("prefs", {{"op", op}, {"key", key}, {"value", value}});

@@ -67,6 +67,9 @@ public:
 
     /// True for names of letters, digits, '_' and '-' (no paths).
     static bool validName(std::string_view name);
+    /// Whether `assetRoot` holds a sprite index. Without one every sprite would be a
+    /// placeholder, so a run refuses to start: false with `error` naming the folder.
+    static bool indexPresent(const std::string& assetRoot, std::string& error);
 
 private:
     struct Listed {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +39,23 @@ void writeBytes(const fs::path& path, std::string_view bytes) {
 
 std::string temporaryOf(const fs::path& file) { return file.string() + ".tmp-" + std::to_string(::getpid()); }
 
+std::vector<std::string> temporaries(const fs::path& dir) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+/// The id of a process that has ended and been reaped.
+pid_t endedPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
 std::vector<fs::path> asideFiles(const fs::path& dir) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -41,7 +64,7 @@ std::vector<fs::path> asideFiles(const fs::path& dir) {
 }
 
 class PrefsTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "starlance-prefs-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -55,7 +78,10 @@ protected:
     }
 
     Prefs open(const fs::path& path) {
-        return Prefs(path.string(), [this](std::string_view line) { logs_.emplace_back(line); });
+        return Prefs(path.string(), [this](std::string_view line, engine::LogLevel level) {
+            logs_.emplace_back(line);
+            levels_.push_back(level);
+        });
     }
     Prefs open() { return open(file_); }
 
@@ -72,6 +98,7 @@ protected:
     fs::path dir_;
     fs::path file_;
     std::vector<std::string> logs_;
+    std::vector<engine::LogLevel> levels_;
 };
 
 TEST_F(PrefsTest, ValuesAndOddKeysRoundTripExactly) {
@@ -204,7 +231,8 @@ TEST_F(PrefsTest, InterruptedFlushLeavesThePreviousContent) {
 
     prefs.setInt("Stage", 5);
     ASSERT_TRUE(prefs.flush());
-    EXPECT_FALSE(fs::exists(temporaryOf(file_)));
+    // Their writers (init, this process) still run, so both stay; the flush adds none.
+    EXPECT_EQ(temporaries(dir_).size(), 2u);
     EXPECT_EQ(open().getInt("Stage"), 5);
 }
 
@@ -333,37 +361,169 @@ TEST_F(PrefsTest, EarlierAsideFilesAreNeverReplaced) {
     EXPECT_EQ(asideFiles(dir_).size(), 2u);
 }
 
-TEST_F(PrefsTest, UnreadableFileIsReportedAndMovedAside) {
-    fs::create_directory(file_);
-    writeBytes(file_ / "inside", "kept");
+struct NotAFile {
+    const char* name;
+    /// Makes the thing at `path`; false when this machine cannot (a device without root).
+    bool (*make)(const fs::path& path);
+    const char* said;
+};
 
-    Prefs prefs = open();
-    EXPECT_EQ(prefs.size(), 0u);
-    ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_NE(logs_[0].find(file_.string()), std::string::npos) << logs_[0];
-    ASSERT_NE(prefs.quarantinedPath(), "");
-    EXPECT_EQ(readBytes(fs::path(prefs.quarantinedPath()) / "inside"), "kept");
+const NotAFile kNotFiles[] = {
+    {"folder with contents",
+     [](const fs::path& p) {
+         fs::create_directory(p);
+         writeBytes(p / "inside", "kept");
+         return true;
+     },
+     "is a directory"},
+    {"device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, "is a device"},
+    {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "is a FIFO"},
+    {"socket",
+     [](const fs::path& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         p.string().copy(address.sun_path, sizeof address.sun_path - 1);
+         const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         ::close(fd);
+         return bound;
+     },
+     "is a socket"},
+    {"link to a folder",
+     [](const fs::path& p) {
+         fs::create_directory(p.string() + "-target");
+         fs::create_directory_symlink(p.string() + "-target", p);
+         return true;
+     },
+     "is a link to something that is a directory"},
+    {"link to nothing",
+     [](const fs::path& p) {
+         fs::create_symlink(p.string() + "-missing", p);
+         return true;
+     },
+     "is a link to nothing"},
+};
 
-    prefs.setInt("BGM", 1);
-    EXPECT_TRUE(prefs.flush());
-    EXPECT_EQ(open().getInt("BGM"), 1);
+TEST_F(PrefsTest, WhatIsNotAFileIsReportedAndLeftAlone) {
+    for (const NotAFile& c : kNotFiles) {
+        SCOPED_TRACE(c.name);
+        logs_.clear();
+        levels_.clear();
+        const fs::path path = dir_ / c.name;
+        if (!c.make(path)) {
+            std::printf("skipped \"%s\": this machine cannot make one\n", c.name);
+            continue;
+        }
+        const auto type = fs::symlink_status(path).type();
+
+        std::string why;
+        EXPECT_FALSE(Prefs::checkPath(path.string(), why));
+        EXPECT_EQ(why, c.said);
+        Prefs prefs = open(path);  // a FIFO opened for reading would block here
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_EQ(levels_[0], engine::LogLevel::Warning);
+        EXPECT_NE(logs_[0].find(path.string() + " " + c.said), std::string::npos) << logs_[0];
+        EXPECT_EQ(prefs.quarantinedPath(), "");
+        prefs.setInt("BGM", 1);
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_EQ(logs_.size(), 2u);
+
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        EXPECT_TRUE(asideFiles(dir_).empty());
+        EXPECT_TRUE(temporaries(dir_).empty());
+    }
+    EXPECT_EQ(readBytes(dir_ / "folder with contents" / "inside"), "kept");
 }
 
-TEST_F(PrefsTest, FailedFlushReportsAndLeavesTheOldFile) {
+TEST_F(PrefsTest, LinkToAFileIsFollowedAndOnlyTheLinkGoesAside) {
+    const fs::path target = dir_ / "real.txt";
+    writeBytes(target, goodFile());
+    fs::create_symlink(target, file_);
+    std::string why;
+    EXPECT_TRUE(Prefs::checkPath(file_.string(), why)) << why;
     {
         Prefs prefs = open();
-        prefs.setInt("Stage", 2);
+        EXPECT_EQ(prefs.getInt("Alpha"), 7);
+        prefs.setInt("Alpha", 8);
         ASSERT_TRUE(prefs.flush());
     }
-    const std::string previous = readBytes(file_);
-    fs::create_directory(temporaryOf(file_));  // the temporary file cannot be created
+    EXPECT_TRUE(fs::is_symlink(file_)) << "the save replaced the link";
+    EXPECT_EQ(open(target).getInt("Alpha"), 8);
+
+    writeBytes(target, "damaged");
+    Prefs prefs = open();
+    ASSERT_EQ(logs_.size(), 1u);
+    const fs::path aside = prefs.quarantinedPath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(fs::is_symlink(aside));
+    EXPECT_EQ(fs::read_symlink(aside), target);
+    EXPECT_EQ(readBytes(target), "damaged");
+    prefs.setInt("Alpha", 9);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
+    EXPECT_EQ(readBytes(target), "damaged");
+}
+
+TEST_F(PrefsTest, SaveIsCreatedExclusivelyForTheOwnerAndNeverThroughALink) {
+    // Links planted where a predictable temporary name would be, in a folder others write to.
+    const fs::path victim = dir_ / "victim.txt";
+    writeBytes(victim, "not yours");
+    fs::create_symlink(victim, temporaryOf(file_));
+    fs::create_symlink(victim, temporaryOf(file_) + "-0000000000000000");
 
     Prefs prefs = open();
     prefs.setInt("Stage", 3);
+    ASSERT_TRUE(prefs.flush());
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(readBytes(victim), "not yours");
+    EXPECT_TRUE(fs::is_symlink(temporaryOf(file_)));
+    EXPECT_EQ(fs::status(file_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(temporaries(dir_).size(), 2u);
+    EXPECT_EQ(open().getInt("Stage"), 3);
+}
+
+TEST_F(PrefsTest, UnfinishedSavesOfEndedRunsAreRemovedAtLoad) {
+    const std::string dead = std::to_string(endedPid());
+    const std::string self = std::to_string(::getpid());
+    struct Leftover {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Leftover> leftovers = {
+        {"prefs.txt.tmp-" + dead + "-0123456789abcdef", true},
+        {"prefs.txt.tmp-" + dead, true},  // the form earlier versions wrote
+        {"prefs.txt.tmp-1-0123456789abcdef", false},  // its writer still runs
+        {"prefs.txt.tmp-" + self + "-0123456789abcdef", false},
+        {"other.txt.tmp-" + dead + "-0123456789abcdef", false},  // another store's
+        {"prefs.txt.tmp-" + dead + "-0123456789abcde", false},   // not a name the store makes
+        {"prefs.txt.tmp-" + dead + "-notes", false},
+        {"prefs.txt.tmp--" + dead, false},
+    };
+    for (const Leftover& l : leftovers) writeBytes(dir_ / l.name, "partial");
+    const std::string linkName = "prefs.txt.tmp-" + dead + "-fedcba9876543210";
+    fs::create_symlink(dir_ / "elsewhere", dir_ / linkName);
+    writeBytes(dir_ / "elsewhere", "kept");
+
+    Prefs prefs = open();
+    for (const Leftover& l : leftovers) EXPECT_EQ(fs::exists(dir_ / l.name), !l.removed) << l.name;
+    EXPECT_TRUE(fs::is_symlink(dir_ / linkName));
+    EXPECT_EQ(readBytes(dir_ / "elsewhere"), "kept");
+}
+
+TEST_F(PrefsTest, FailedFlushReportsAndLeavesTheOldFile) {
+    // A name so long that no temporary file can be made beside it, even by the superuser.
+    const fs::path file = dir_ / std::string(240, 'p');
+    writeBytes(file, goodFile());
+    const std::string previous = readBytes(file);
+
+    Prefs prefs = open(file);
+    EXPECT_EQ(prefs.getInt("Alpha"), 7);
+    prefs.setInt("Alpha", 3);
     EXPECT_FALSE(prefs.flush());
     ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_NE(logs_[0].find(file_.string()), std::string::npos) << logs_[0];
-    EXPECT_EQ(readBytes(file_), previous);
+    EXPECT_NE(logs_[0].find(file.string()), std::string::npos) << logs_[0];
+    EXPECT_NE(logs_[0].find("the file on disk is unchanged"), std::string::npos) << logs_[0];
+    EXPECT_EQ(readBytes(file), previous);
 }
 
 TEST_F(PrefsTest, FailedRenameRemovesTheTemporaryFile) {
@@ -374,8 +534,49 @@ TEST_F(PrefsTest, FailedRenameRemovesTheTemporaryFile) {
 
     EXPECT_FALSE(prefs.flush());
     EXPECT_EQ(logs_.size(), 1u);
-    EXPECT_FALSE(fs::exists(temporaryOf(file_)));
+    EXPECT_TRUE(temporaries(dir_).empty());
     EXPECT_EQ(readBytes(file_ / "inside"), "kept");
+}
+
+TEST_F(PrefsTest, FailedSavesWarnOnceAndSayWhatTheDiskHolds) {
+    struct Case {
+        const char* name;
+        /// Opens a store whose every flush fails.
+        Prefs (*open)(PrefsTest& test, const fs::path& dir);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"never saved",
+         [](PrefsTest& t, const fs::path& dir) {
+             writeBytes(dir / "plain", "not a folder");
+             return t.open(dir / "plain" / "prefs.txt");
+         },
+         "nothing is saved; progress lasts until the game closes"},
+        {"the damaged file went aside",
+         [](PrefsTest& t, const fs::path& dir) {
+             writeBytes(dir / "prefs.txt", "damaged");
+             Prefs prefs = t.open(dir / "prefs.txt");
+             fs::create_directory(dir / "prefs.txt");  // and now the name cannot be written
+             return prefs;
+         },
+         "nothing is saved (the damaged file was kept as "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        logs_.clear();
+        levels_.clear();
+        Prefs prefs = c.open(*this, dir_);
+        const std::size_t before = logs_.size();
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(prefs.flush());
+        ASSERT_EQ(logs_.size(), before + 3);
+        EXPECT_EQ(levels_[before], engine::LogLevel::Warning);
+        EXPECT_EQ(levels_[before + 1], engine::LogLevel::Info);
+        EXPECT_EQ(levels_[before + 2], engine::LogLevel::Info);
+        EXPECT_NE(logs_[before].find(c.says), std::string::npos) << logs_[before];
+        EXPECT_EQ(logs_[before].find("unchanged"), std::string::npos) << logs_[before];
+    }
 }
 
 TEST_F(PrefsTest, UnwritableFolderMakesFlushFail) {
@@ -409,7 +610,7 @@ TEST_F(PrefsTest, FlushCreatesMissingFoldersButNotThroughAFile) {
 }
 
 TEST_F(PrefsTest, EmptyPathKeepsTheStoreInMemory) {
-    Prefs prefs("", [this](std::string_view line) { logs_.emplace_back(line); });
+    Prefs prefs("", [this](std::string_view line, engine::LogLevel) { logs_.emplace_back(line); });
     prefs.setInt("BGM", 1);
     EXPECT_TRUE(prefs.flush());
     EXPECT_EQ(prefs.getInt("BGM"), 1);
