@@ -95,10 +95,11 @@ int main(int argc, char** argv) {
 
     std::string dt, seed, frames, seconds, size = "1280x720", screenshotAt;
     app.add_flag("--headless", o.headless, "No window, no audio device, a fixed frame time, as fast as possible");
-    auto* dtOpt = app.add_option("--dt", dt, "Headless frame time in seconds, or a fraction such as 1/60 (default: 1/60)");
+    auto* dtOpt =
+        app.add_option("--dt", dt, "Headless frame time in seconds, or a fraction such as 1/60 (default: 1/60)");
     auto* seedOpt = app.add_option("--seed", seed, "Random seed, 0 to 2^64-1 (default: from the clock, printed)");
-    auto* prefsOpt = app.add_option("--prefs", o.prefsPath,
-                                    "Preference file (default: the per-user preference folder)");
+    auto* prefsOpt =
+        app.add_option("--prefs", o.prefsPath, "Preference file (default: the per-user preference folder)");
     auto* sceneOpt = app.add_option("--scene", o.scene, "Scene to start in (default: the game's first scene)");
     auto* assetsOpt = app.add_option("--assets", o.assetRoot, "Asset folder (default: next to the binary)");
     auto* framesOpt = app.add_option("--frames", frames, "Stop after this many frames");
@@ -108,8 +109,8 @@ int main(int argc, char** argv) {
     app.add_flag("--trace-objects", o.traceObjects, "Add activation changes to the trace");
     app.add_option("--size", size, "Logical screen size WxH in pixels (default: 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
-    auto* shotOpt = app.add_option("--screenshot", o.screenshotFile,
-                                   "Write a PNG of the frame at --screenshot-at seconds");
+    auto* shotOpt =
+        app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --screenshot-at seconds");
     auto* shotAtOpt = app.add_option("--screenshot-at", screenshotAt,
                                      "Unscaled seconds at which to take the screenshot (default: 0)");
     app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
@@ -123,14 +124,12 @@ int main(int argc, char** argv) {
             if (*text && text->as<std::string>().empty())
                 throw CLI::ValidationError(text->get_name(), "expected a value, got an empty one");
         if (*dtOpt)
-            o.dt = static_cast<float>(readReal("--dt", dt, 0.0001, 1.0 / 3.0,
-                                               "seconds from 0.0001 to 1/3, for example 0.02 or 1/60", true));
+            o.dt = static_cast<float>(
+                readReal("--dt", dt, 0.0001, 1.0 / 3.0, "seconds from 0.0001 to 1/3, for example 0.02 or 1/60", true));
         if (*seedOpt)
-            o.seed = readWhole<std::uint64_t>("--seed", seed, 0,
-                                              "a whole number from 0 to 18446744073709551615");
+            o.seed = readWhole<std::uint64_t>("--seed", seed, 0, "a whole number from 0 to 18446744073709551615");
         if (*framesOpt)
-            o.frames = readWhole<std::int64_t>("--frames", frames, 1,
-                                               "a whole number from 1 to 9223372036854775807");
+            o.frames = readWhole<std::int64_t>("--frames", frames, 1, "a whole number from 1 to 9223372036854775807");
         if (*secondsOpt)
             o.seconds = readReal("--seconds", seconds, std::numeric_limits<double>::min(),
                                  std::numeric_limits<double>::max(), "a number of seconds above 0");

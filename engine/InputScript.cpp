@@ -67,7 +67,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         if (cmd == "touch-down" || cmd == "touch-move") {
             if (!args(2)) return fail(std::string(cmd) + " takes X Y");
             const auto x = number(w[2]), y = number(w[3]);
-            if (!x || !y) return fail("X and Y must be numbers");
+            // Positions are floats in the game: a double beyond their range would become infinite.
+            if (!x || !y || !std::isfinite(static_cast<float>(*x)) || !std::isfinite(static_cast<float>(*y)))
+                return fail("X and Y must be numbers of pixels");
             e.kind = cmd == "touch-down" ? ScriptEvent::Kind::TouchDown : ScriptEvent::Kind::TouchMove;
             e.position = {static_cast<float>(*x), static_cast<float>(*y)};
         } else if (cmd == "touch-up" || cmd == "back" || cmd == "quit") {
@@ -106,7 +108,8 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
         return std::nullopt;
     };
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a regular file; an input script is a text file");
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail("not a regular file; an input script is a text file");
     const std::string tooLarge = fmt::format("larger than the {} MiB an input script may hold", kMaxBytes >> 20);
     if (static_cast<std::uint64_t>(st.st_size) > kMaxBytes) return fail(tooLarge);
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
@@ -117,7 +120,8 @@ std::optional<InputScript> InputScript::load(const std::string& path, std::strin
         if (have > kMaxBytes) return fail(tooLarge);
         const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return fail(fmt::format("cannot be read ({})", std::error_code(errno, std::generic_category()).message()));
+        if (got < 0)
+            return fail(fmt::format("cannot be read ({})", std::error_code(errno, std::generic_category()).message()));
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
     }

@@ -130,8 +130,8 @@ bool Log::openFile(const std::string& path, std::size_t maxBytes, std::string& e
 bool Log::rotateFile() {
     ::close(fileFd_);
     ::rename(filePath_.c_str(), (filePath_ + ".1").c_str());
-    fileFd_ = ::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                     0600);
+    fileFd_ =
+        ::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     fileBytes_ = 0;
     return fileFd_ >= 0;
 }

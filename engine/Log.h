@@ -15,7 +15,7 @@ class Trace;
 
 /// How much a line matters to the person at the terminal.
 enum class LogLevel : unsigned char {
-    Info,     ///< the game's own chatter: only in the trace, the log file, and with -v
+    Info,  ///< the game's own chatter: only in the trace, the log file, and with -v
     Warning,  ///< something the player should hear of (a save that failed)
 };
 

@@ -136,9 +136,10 @@ public:
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
             !(asked && SDL_strcasecmp(asked, driver) == 0)) {
-            error = fmt::format("no display to open a window on (SDL fell back to its \"{}\" video driver); use "
-                                "--headless to run without one",
-                                driver);
+            error = fmt::format(
+                "no display to open a window on (SDL fell back to its \"{}\" video driver); use "
+                "--headless to run without one",
+                driver);
             return false;
         }
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

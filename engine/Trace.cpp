@@ -42,7 +42,7 @@ std::size_t utf8SequenceLength(std::string_view s) {
         length = 2;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xE0) low = 0xA0;  // no overlong forms
         if (lead == 0xED) high = 0x9F;  // no surrogates
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
@@ -102,9 +102,9 @@ void Trace::event(std::string_view ev, std::initializer_list<TraceField> fields)
     static thread_local std::string line;
     line.clear();
     if (std::isfinite(time_) && std::isfinite(realTime_))
-        fmt::format_to(std::back_inserter(line), "{{\"f\":{},\"t\":{:.6f},\"rt\":{:.6f},\"ev\":", frame_, time_, realTime_);
-    else
-        fmt::format_to(std::back_inserter(line), "{{\"f\":{},\"t\":null,\"rt\":null,\"ev\":", frame_);
+        fmt::format_to(std::back_inserter(line), "{{\"f\":{},\"t\":{:.6f},\"rt\":{:.6f},\"ev\":", frame_, time_,
+                       realTime_);
+    else fmt::format_to(std::back_inserter(line), "{{\"f\":{},\"t\":null,\"rt\":null,\"ev\":", frame_);
     appendJsonString(line, ev);
     for (const TraceField& f : fields) {
         line.push_back(',');

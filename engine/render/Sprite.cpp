@@ -74,9 +74,10 @@ bool Sprites::indexPresent(const std::string& assetRoot, std::string& error) {
     const std::filesystem::path index = std::filesystem::path(assetRoot) / "sprites" / "index.txt";
     if (std::filesystem::is_regular_file(index, ec)) return true;
     error = std::filesystem::is_directory(assetRoot, ec)
-                ? fmt::format("the asset folder {} has no sprite index (sprites/index.txt); give --assets the game's "
-                              "asset folder",
-                              assetRoot)
+                ? fmt::format(
+                      "the asset folder {} has no sprite index (sprites/index.txt); give --assets the game's "
+                      "asset folder",
+                      assetRoot)
                 : fmt::format("the asset folder {} does not exist; give --assets the game's asset folder", assetRoot);
     return false;
 }

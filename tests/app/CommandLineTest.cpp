@@ -1,33 +1,19 @@
-// The starlance binary's command line: bad arguments and bad scripts exit with code 2.
+// The starlance binary's command line: bad arguments and bad scripts exit with code 2, and
+// say what was expected in one line.
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/RunBinary.h"
+
+namespace fs = std::filesystem;
+
 namespace {
-
-struct Outcome {
-    int code;
-    std::string out;
-};
-
-Outcome run(const std::string& args) {
-    const std::string cmd = std::string(STARLANCE_BINARY) + " " + args + " 2>&1";
-    Outcome o{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return o;
-    char buf[4096];
-    while (const std::size_t n = std::fread(buf, 1, sizeof buf, p)) o.out.append(buf, n);
-    const int status = pclose(p);
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
-}
-
+Outcome run(const std::string& args) { return runBinary(args); }
 }  // namespace
 
 TEST(CommandLine, HelpListsTheOptions) {
@@ -38,17 +24,91 @@ TEST(CommandLine, HelpListsTheOptions) {
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
 }
 
-TEST(CommandLine, BadArgumentsExitWithUsage) {
-    for (const char* args : {"--frames -3", "--size 12by9", "--no-such-flag", "--dt 5", "--seed pear"}) {
-        const Outcome o = run(std::string("--headless ") + args);
-        EXPECT_EQ(o.code, 2) << args << "\n" << o.out;
+TEST(CommandLine, BadValuesAreRefusedWithWhatWasExpected) {
+    struct Case {
+        const char* args;  // a frame or time limit ends the run where the value got through
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--frames -3", "--frames: expected a whole number from 1 to 9223372036854775807, got \"-3\""},
+        {"--frames 0", "--frames: expected a whole number"},
+        {"--frames 1e3", "--frames: expected a whole number"},
+        {"--seconds 1 --frames 9223372036854775808", "--frames: expected a whole number from 1 to 9223372036854775807"},
+        {"--no-such-flag", "The following argument was not expected: --no-such-flag"},
+        {"--frames 3 --dt 5", "--dt: expected seconds from 0.0001 to 1/3"},
+        {"--frames 3 --dt nan", "--dt: expected seconds from 0.0001 to 1/3, for example 0.02 or 1/60, got \"nan\""},
+        {"--frames 3 --dt inf", "--dt: expected seconds"},
+        {"--frames 3 --dt 1/0", "--dt: expected seconds"},
+        {"--frames 3 --seconds nan", "--seconds: expected a number of seconds above 0, got \"nan\""},
+        {"--frames 3 --seconds -inf", "--seconds: expected a number of seconds above 0"},
+        {"--frames 3 --seconds 0", "--seconds: expected a number of seconds above 0"},
+        {"--frames 3 --screenshot-at nan", "--screenshot-at: expected a number of seconds from 0 on, got \"nan\""},
+        {"--frames 3 --seed pear", "--seed: expected a whole number from 0 to 18446744073709551615, got \"pear\""},
+        {"--frames 3 --seed -1", "--seed: expected a whole number from 0 to 18446744073709551615, got \"-1\""},
+        {"--frames 3 --seed 18446744073709551616", "--seed: expected a whole number from 0 to 18446744073709551615"},
+        {"--frames 3 --seed ' 7'", "--seed: expected a whole number"},
+        {"--frames 3 --size 12by9", "--size: expected WxH with sides from 64 to 8192"},
+        {"--frames 3 --size 1280x720junk",
+         "--size: expected WxH with sides from 64 to 8192 and at most 7680x4320 pixels "
+         "in all, for example 1280x720, got \"1280x720junk\""},
+        {"--frames 3 --size 4294968576x720", "--size: expected WxH"},
+        {"--frames 3 --size 16384x16384", "--size: expected WxH"},
+        {"--frames 3 --size 8192x8192", "--size: expected WxH"},
+        {"--frames 3 --size 63x720", "--size: expected WxH"},
+        {"--frames 3 --scene ''", "--scene: expected a value, got an empty one"},
+        {"--frames 3 --prefs ''", "--prefs: expected a value, got an empty one"},
+        {"--frames 3 --trace ''", "--trace: expected a value, got an empty one"},
+        {"--frames 3 --assets ''", "--assets: expected a value, got an empty one"},
+        {"--frames 3 --input /dev/zero", "starlance: /dev/zero: not a regular file; an input script is a text file"},
+        {"--frames 3 --scene NoSuchScene --prefs /tmp/starlance-cli-prefs.txt",
+         "starlance: unknown scene \"NoSuchScene\"; scenes:"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(std::string("--headless ") + c.args);
+        EXPECT_EQ(o.code, 2) << c.args << "\n" << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << c.args << "\n" << o.out;
     }
+    fs::remove("/tmp/starlance-cli-prefs.txt");
+}
+
+TEST(CommandLine, SizesUpTo8KAndFractionsOfASecondAreTaken) {
+    for (const char* args :
+         {"--size 7680x4320", "--size 4320x7680", "--size 64x64", "--dt 1/60", "--dt 0.0001",
+          "--seed 18446744073709551615", "--seed 0", "--seconds 0.05 --frames 9223372036854775807"}) {
+        const std::string limit = std::string(args).find("--frames") == std::string::npos ? " --frames 2" : "";
+        const Outcome o =
+            run(std::string("--headless --scene PlatformDemo --prefs /tmp/starlance-cli-ok.txt ") + args + limit);
+        EXPECT_EQ(o.code, 0) << args << "\n" << o.out;
+    }
+    fs::remove("/tmp/starlance-cli-ok.txt");
 }
 
 TEST(CommandLine, MalformedInputScriptNamesFileAndLine) {
-    const auto file = std::filesystem::temp_directory_path() / "starlance-bad-input.txt";
+    const auto file = fs::temp_directory_path() / "starlance-bad-input.txt";
     std::ofstream(file) << "0 touch-down 10 10\n0.5 touch-wiggle\n";
     const Outcome o = run("--headless --frames 1 --input " + file.string());
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.out.find(file.string() + ":2:"), std::string::npos) << o.out;
+}
+
+TEST(CommandLine, ScriptBytesReachTheTerminalEscaped) {
+    const auto file = fs::temp_directory_path() / "starlance-escape-input.txt";
+    std::ofstream(file) << "0 touch-down 10 10\n0.5 \x1b]0;owned\x07\x1b[2J\xff\n";
+    const Outcome o = run("--headless --frames 1 --seed 1 --input " + file.string());
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.out.find("unknown event \"\\x1b]0;owned\\x07\\x1b[2J\\xff\""), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(o.out.find('\x07'), std::string::npos);
+    fs::remove(file);
+}
+
+TEST(CommandLine, InputScriptOverTheSizeLimitIsRefused) {
+    const auto file = fs::temp_directory_path() / "starlance-huge-input.txt";
+    std::ofstream(file) << "0 touch-down 10 10\n";
+    fs::resize_file(file, (16u << 20) + 1);  // sparse: nothing is written
+    const Outcome o = run("--headless --frames 1 --seed 1 --input " + file.string());
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.out.find(file.string() + ": larger than the 16 MiB an input script may hold"), std::string::npos)
+        << o.out;
+    fs::remove(file);
 }

@@ -93,6 +93,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"0 touch-up now\n", "s.txt:1:"},
         {"0 touch-down x 3\n", "s.txt:1:"},
         {"0 press\n", "s.txt:1:"},
+        {"0 touch-down 1 2\n1 touch-move 420 2.6e110\n", "s.txt:2:"},  // finite, but not as a float
+        {"0 touch-down -1e39 2\n", "s.txt:1:"},
         {"1\n", "s.txt:1:"},
         {"0 touch-down nan 3\n", "s.txt:1:"},
     };

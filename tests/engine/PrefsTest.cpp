@@ -1,4 +1,5 @@
 #include "engine/Prefs.h"
+#include "engine/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,19 +374,9 @@ const NotAFile kNotFiles[] = {
          return true;
      },
      "is a directory"},
-    {"device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; }, "is a device"},
-    {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "is a FIFO"},
-    {"socket",
-     [](const fs::path& p) {
-         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-         sockaddr_un address{};
-         address.sun_family = AF_UNIX;
-         p.string().copy(address.sun_path, sizeof address.sun_path - 1);
-         const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-         ::close(fd);
-         return bound;
-     },
-     "is a socket"},
+    {"device", special::device, "is a device"},
+    {"FIFO", special::fifo, "is a FIFO"},
+    {"socket", special::socket, "is a socket"},
     {"link to a folder",
      [](const fs::path& p) {
          fs::create_directory(p.string() + "-target");
@@ -495,7 +483,7 @@ TEST_F(PrefsTest, UnfinishedSavesOfEndedRunsAreRemovedAtLoad) {
         {"prefs.txt.tmp-1-0123456789abcdef", false},  // its writer still runs
         {"prefs.txt.tmp-" + self + "-0123456789abcdef", false},
         {"other.txt.tmp-" + dead + "-0123456789abcdef", false},  // another store's
-        {"prefs.txt.tmp-" + dead + "-0123456789abcde", false},   // not a name the store makes
+        {"prefs.txt.tmp-" + dead + "-0123456789abcde", false},  // not a name the store makes
         {"prefs.txt.tmp-" + dead + "-notes", false},
         {"prefs.txt.tmp--" + dead, false},
     };
