@@ -73,6 +73,7 @@ const SceneRegistry::Add kBandScene("LetterboxTest", &buildBandScene, 1001);
 
 TEST(Letterbox, APortraitScreenshotShowsTheGameInItsBandWithBlackBars) {
     TempAssets assets;
+    assets.file("sprites/index.txt", "");  // a run refuses an asset folder without one
     for (bool headless : {true, false}) {
         SCOPED_TRACE(headless ? "headless" : "window");
         if (!headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
