@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
@@ -30,7 +31,7 @@ template <typename Number>
 std::optional<Number> wholeText(std::string_view text) {
     Number value{};
     if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;  // no sign, no space
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
@@ -38,7 +39,7 @@ std::optional<Number> wholeText(std::string_view text) {
 std::optional<double> realText(std::string_view text) {
     double value = 0.0;
     if (text.empty()) return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
