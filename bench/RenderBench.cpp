@@ -1,21 +1,24 @@
-// Rendering cost: 1,700 sprites (a busy stage) drawn through SDL's software renderer, the
-// path of headless screenshots and the slowest a window can fall back to; and the
-// visibility pass alone, which every headless frame pays.
+// Rendering cost: 1,700 sprites (a busy stage) and the game scene in play drawn through SDL's
+// software renderer, the path of headless screenshots and the slowest a window can fall back
+// to; and the visibility pass alone, which every headless frame pays.
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include <unistd.h>
 
+#include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -94,5 +97,45 @@ void BM_HeadlessFrame1700Sprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_HeadlessFrame1700Sprites)->Unit(benchmark::kMicrosecond);
+
+/// The game scene in play, drawn by SDL's software renderer at 1280x720 (the rasteriser a
+/// window without a GPU falls back to, and the nearest kin of a phone's fill rate).
+void BM_SoftwareFrameGameScene(benchmark::State& state) {
+    World world(World::Options{21, "", "", true, true});
+    world.input().setScreenSize({1280, 720});
+    RenderModule& rm = ensureRendering(world);
+    ensureUi(world);
+    SceneRegistry::registerAll(world);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    rm.setTarget(renderer);
+    world.loadSceneNow("GameScene");
+    world.input().fingerDown(0, {400, 360});
+    for (int f = 0; f < 600; ++f) world.frame(1.0f / 60.0f);  // waves on screen
+    const double screen = 1280.0 * 720.0;
+    double drawn = 0, everything = 0;
+    for (auto _ : state) {
+        world.frame(1.0f / 60.0f);
+        SDL_RenderFlush(renderer);
+        drawn += rm.drawnPixels();
+        // What drawing every visible sprite over a clear would write.
+        double all = screen;
+        for (const SpriteRenderer* r : rm.renderers()) {
+            const Rect b = r->bounds();
+            const float w = std::min(b.max.x, 8.0f) - std::max(b.min.x, -8.0f);
+            const float h = std::min(b.max.y, 4.5f) - std::max(b.min.y, -4.5f);
+            if (r->sprite && r->color.a > 0 && w > 0 && h > 0) all += static_cast<double>(w * h) * screen / (16.0 * 9.0);
+        }
+        everything += all;
+        if (world.sceneName() != "GameScene") world.loadSceneNow("GameScene");
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["screens/frame"] = drawn / n / screen;
+    state.counters["screens/frame drawing all"] = everything / n / screen;
+    rm.setTarget(nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_SoftwareFrameGameScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

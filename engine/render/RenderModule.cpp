@@ -129,25 +129,59 @@ void RenderModule::afterUpdate(World&) {
 }
 
 void RenderModule::render(World&) {
+    drawnPixels_ = 0.0;
     if (!target_) return;
     const Camera* cam = mainCamera();
-    const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(target_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
-    SDL_RenderClear(target_);
-    if (!cam) return;
-
-    drawList_.clear();
-    for (SpriteRenderer* r : renderers_)
-        if (r->sprite && r->color.a > 0.0f) drawList_.push_back({r->sortingOrder, r->creation_, r});
-    std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.order != b.order ? a.order < b.order : a.creation < b.creation;
-    });
-
-    const Rect view = cam->viewRect();
     const Vec2 out = outputSize();
+    outputNow_ = out;
+    std::size_t first = 0;
+    bool clear = true;
+    if (cam) {
+        drawList_.clear();
+        for (SpriteRenderer* r : renderers_)
+            if (r->sprite && r->color.a > 0.0f) drawList_.push_back({r->sortingOrder, r->creation_, r});
+        std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+        });
+        // What lies under the last opaque sprite over the whole target would never be seen:
+        // a full-screen background spares the clear and everything drawn before it.
+        const Rect view = cam->viewRect();
+        const Vec2 scale{out.x / view.width(), out.y / view.height()};
+        for (std::size_t i = drawList_.size(); i-- > 0;)
+            if (coversTarget(*drawList_[i].renderer, view, scale, out)) {
+                first = i;
+                clear = false;
+                break;
+            }
+    }
+    if (clear) {
+        const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
+        SDL_RenderClear(target_);
+        drawnPixels_ += static_cast<double>(out.x) * static_cast<double>(out.y);
+    }
+    if (!cam) return;
+    const Rect view = cam->viewRect();
     const Vec2 scale{out.x / view.width(), out.y / view.height()};
-    for (const DrawItem& item : drawList_) draw(*item.renderer, view, scale);
+    for (std::size_t i = first; i < drawList_.size(); ++i) draw(*drawList_[i].renderer, view, scale);
+}
+
+bool RenderModule::coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const {
+    if (!r.sprite || !r.sprite->opaque || channel(r.color.a) != 255 || r.tiled) return false;
+    // A letterboxed game draws into a band: the bars around it still need their clear.
+    SDL_Rect port{};
+    SDL_RenderGetViewport(target_, &port);
+    if (port.x != 0 || port.y != 0 || static_cast<float>(port.w) < out.x || static_cast<float>(port.h) < out.y)
+        return false;
+    const Transform& t = r.transform();
+    if (std::fmod(t.rotation(), 360.0f) != 0.0f) return false;
+    const Rect b = r.bounds();
+    // In output pixels, rounded the way the rasteriser fills: the edges must reach past the
+    // target's own.
+    const float x0 = (b.min.x - view.min.x) * scale.x, x1 = (b.max.x - view.min.x) * scale.x;
+    const float y0 = (view.max.y - b.max.y) * scale.y, y1 = (view.max.y - b.min.y) * scale.y;
+    return x0 <= 0.0f && y0 <= 0.0f && x1 >= out.x && y1 >= out.y;
 }
 
 void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
@@ -158,6 +192,9 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
     const Color& k = r.color;
     SDL_SetTextureColorMod(tex, channel(k.r), channel(k.g), channel(k.b));
     SDL_SetTextureAlphaMod(tex, channel(k.a));
+    // Opaque pixels at full alpha replace what is under them: no blending to pay for.
+    const bool solid = r.sprite->opaque && channel(k.a) == 255;
+    SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
     const Transform& t = r.transform();
     const Vec2 at = t.position().xy();
@@ -181,7 +218,11 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
                            std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(texW)))),
                            std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(texH))))};
         const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-        SDL_RenderCopyExF(target_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        if (angle == 0.0 && flip == 0) SDL_RenderCopyF(target_, tex, &src, &dst);  // no turn to pay for
+        else SDL_RenderCopyExF(target_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        const float w = std::min(dst.x + dst.w, outputNow_.x) - std::max(dst.x, 0.0f);
+        const float h = std::min(dst.y + dst.h, outputNow_.y) - std::max(dst.y, 0.0f);
+        if (w > 0.0f && h > 0.0f) drawnPixels_ += static_cast<double>(w) * static_cast<double>(h);
     };
 
     const Vec2 size = r.size();

@@ -57,8 +57,13 @@ public:
     /// Visibility: renderers that were in the view last check and are out of it now get
     /// `onLeaveView` on their object's enabled behaviours.
     void afterUpdate(World& world) override;
-    /// Clears and draws the sprites, when a target is set. Does not present.
+    /// Draws the sprites, when a target is set. Does not present. Sprites under an opaque one
+    /// that covers the whole target are not drawn, nor is the target cleared under it; opaque
+    /// sprites at full alpha are drawn without blending.
     void render(World& world) override;
+    /// Output pixels the last `render` wrote: the clear and every sprite drawn (each as its
+    /// rectangle within the target). Modules drawing after it (the UI) are not counted.
+    double drawnPixels() const { return drawnPixels_; }
     void sceneUnloading(World& world) override;
 
     /// The texture to draw `sprite` with on the current target (nullptr without one).
@@ -78,6 +83,8 @@ private:
         SpriteRenderer* renderer;
     };
     void draw(const SpriteRenderer& r, const Rect& view, Vec2 scale);
+    /// Whether `r` is drawn opaque over the whole target (so nothing under it shows).
+    bool coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const;
 
     World& world_;
     Sprites sprites_;
@@ -87,6 +94,8 @@ private:
     std::vector<Camera*> cameras_;  ///< in the order they became active
     std::vector<SpriteRenderer*> leaving_;
     std::vector<DrawItem> drawList_;
+    double drawnPixels_ = 0.0;
+    Vec2 outputNow_{};  ///< the target's size during `render`
 };
 
 /// The world's RenderModule, added if missing. Add it before any module that must draw on

@@ -44,6 +44,25 @@ bool readPngSize(const std::string& path, int& w, int& h, bool& exists) {
     return true;
 }
 
+/// Whether every pixel of `surface` is fully opaque.
+bool everyPixelOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool opaque = SDL_LockSurface(rgba) == 0;
+    for (int y = 0; opaque && y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return opaque;
+}
+
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
@@ -170,6 +189,7 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
     if (!s.placeholder) {
         SDL_Surface* surface = IMG_Load(s.path.c_str());
         if (surface) {
+            s.opaque = everyPixelOpaque(surface);
             s.texture = makeTexture(renderer, surface);
             SDL_FreeSurface(surface);
             if (s.texture) return s.texture;

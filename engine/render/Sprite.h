@@ -25,6 +25,9 @@ struct Sprite {
     float pixelsPerUnit = 128.0f;
     /// True for the magenta square that stands in for a missing or broken image.
     bool placeholder = false;
+    /// True when every pixel is fully opaque: drawn at full alpha it needs no blending and
+    /// hides what lies under it. Known once the pixels are decoded (the first draw).
+    bool opaque = false;
 
     /// Width and height in world units (pixels / pixels per unit).
     Vec2 worldSize() const {

@@ -2,6 +2,8 @@
 
 #include "RenderFixture.h"
 
+#include <vector>
+
 namespace {
 
 using namespace engine;
@@ -20,7 +22,10 @@ protected:
         assets.png("blue", 64, 64, kBlue);
         assets.png("white", 64, 64, kWhite);
         assets.png("halves", 64, 32, kRed, kGreen, 32);  // red left, green right
-        assets.file("sprites/index.txt", "red 64 64 32\nblue 64 64 32\nwhite 64 64 32\nhalves 64 32 32\n");
+        assets.png("sky", 64, 36, kWhite);
+        assets.png("veil", 64, 36, {255, 255, 255, 254});  // not quite opaque anywhere
+        assets.file("sprites/index.txt",
+                    "red 64 64 32\nblue 64 64 32\nwhite 64 64 32\nhalves 64 32 32\nsky 64 36 4\nveil 64 36 4\n");
         world = std::make_unique<World>(optionsFor(assets));
         camera = &makeCamera(*world);
         camera->background = {0, 0, 0, 1};
@@ -63,6 +68,43 @@ TEST_F(Draw, BackgroundClearsAndAlphaBlends) {
     EXPECT_TRUE(near(at(5, 3), kBlue));
     r.color.a = 0;
     EXPECT_TRUE(near(at(0, 0), kBlue));
+}
+
+// An opaque sprite over the whole view hides what is under it: neither the clear nor the
+// sprites below it are drawn, and the picture is the same.
+TEST_F(Draw, WhatAnOpaqueFullViewSpriteHidesIsNotDrawn) {
+    struct Case {
+        const char* what;
+        const char* cover;
+        float alpha;
+        Vec3 at;
+        bool spared;
+    };
+    const std::vector<Case> cases = {
+        {"opaque over the view", "sky", 1.0f, {0, 0, 0}, true},
+        {"faded", "sky", 0.9f, {0, 0, 0}, false},
+        {"a pixel short of the edge", "sky", 1.0f, {0.1f, 0, 0}, false},
+        {"a texture with alpha", "veil", 1.0f, {0, 0, 0}, false},
+    };
+    RenderModule& rm = ensureRendering(*world);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        SpriteRenderer& under = makeSprite(*world, "red", {0, 0, 0}, -5);
+        SpriteRenderer& cover = makeSprite(*world, tc.cover, tc.at, 0);
+        cover.color.a = tc.alpha;
+        SpriteRenderer& above = makeSprite(*world, "blue", {3, 0, 0}, 5);
+        const SDL_Color middle = at(0, 0);
+        EXPECT_TRUE(near(at(3, 0), kBlue));
+        const double screen = 160.0 * 90.0, blue = 20.0 * 20.0;
+        if (tc.spared) {
+            EXPECT_TRUE(near(middle, kWhite));
+            EXPECT_DOUBLE_EQ(rm.drawnPixels(), screen + blue) << "the cover and what lies on it";
+        } else {
+            EXPECT_GT(rm.drawnPixels(), 2 * screen) << "the clear and everything";
+        }
+        for (SpriteRenderer* r : {&under, &cover, &above}) world->destroy(r->gameObject());
+        world->frame(0.02f);
+    }
 }
 
 TEST_F(Draw, FlipXMirrorsAboutThePivot) {
