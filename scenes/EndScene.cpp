@@ -39,9 +39,8 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
     end.EndMenu = &menu;
     screen::menuButton(w, "ContinueButton", menu, {0, -10}, {440, 112}, "CONTINUE", "ButtonStart",
                        [&end] { end.ButtonStart(); }, true);
-    kit::label(w, "ContinueHint", menu, kCentre, {0, -88}, {screen::kColumnWidth, 36},
-               "Play on from the start of the stage you reached", 24)
-        .bold = false;
+    end.continueText = &kit::label(w, "ContinueHint", menu, kCentre, {0, -88}, {screen::kColumnWidth, 36}, "", 24);
+    end.continueText->bold = false;
     screen::menuButton(w, "AdButton", menu, {-190, -190}, {400, 96}, "WATCH AD: 40 s POWER-UPS",
                        "UserChoseToWatchAd", [&ads] { ads.UserChoseToWatchAd(); });
     screen::menuButton(w, "QuitButton", menu, {230, -190}, {240, 96}, "QUIT", "ButtonQuit",

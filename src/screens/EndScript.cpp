@@ -1,9 +1,15 @@
 #include "src/screens/EndScript.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
+
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "src/screens/BestRecord.h"
 #include "src/shared/BgmManager.h"
+#include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
 
 namespace {
@@ -23,7 +29,7 @@ void EndScript::start() {
     }
     invoke<&EndScript::ShowEndTitle>("ShowEndTitle", kTitleDelay);
     invoke<&EndScript::ShowEndMenu>("ShowEndMenu", kMenuDelay);
-    ShowBest();
+    ShowRecord();
 }
 
 void EndScript::update() {
@@ -70,6 +76,11 @@ void EndScript::CheckESCButton() {
     if (world().input().buttonDown("Cancel")) ButtonQuit();
 }
 
-void EndScript::ShowBest() {
-    if (bestText) bestText->setText(BestRecord::Load(world().prefs()).Line());
+void EndScript::ShowRecord() {
+    const engine::Prefs& prefs = world().prefs();
+    if (bestText) bestText->setText(BestRecord::Load(prefs).Line());
+    if (continueText) {
+        const std::int32_t stage = std::max(prefs.getInt("Stage"), std::int32_t{0});  // as the game loads it
+        continueText->setText(fmt::format("Play on from the start of STAGE {}", formatN0(static_cast<double>(stage) + 1)));
+    }
 }

@@ -16,6 +16,7 @@ public:
     engine::GameObject* RewardTitle = nullptr;  ///< the reward panel's title
     engine::GameObject* RewardMenu = nullptr;   ///< the reward panel
     engine::Text* bestText = nullptr;           ///< the best score and furthest stage
+    engine::Text* continueText = nullptr;       ///< which stage the continue control plays
 
     /// Seconds from the scene's opening to the title, and to the menu.
     static constexpr float kTitleDelay = 1.5f;
@@ -36,5 +37,5 @@ public:
 
 private:
     void CheckESCButton();
-    void ShowBest();
+    void ShowRecord();
 };

@@ -190,6 +190,7 @@ TEST_F(Screens, TheEndingScreenShowsItsTitleThenItsMenuAndTheBackKeyQuits) {
         ASSERT_TRUE(p.flush());
     }
     Run on = play("EndScene", 4, "3.5 press ButtonStart\n");
+    EXPECT_EQ(count(on.lines, "text", "Play on from the start of STAGE 7"), 1);
     EXPECT_EQ(count(on.lines, "log", "\"ButtonStart\""), 1);
     EXPECT_EQ(count(on.lines, "text", "\"text\":\"STAGE 7\""), 1);
 }
