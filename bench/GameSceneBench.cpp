@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
 #include "src/game/GameManager.h"
+#include "src/player/PlayerScript.h"
 #include "src/pools/ObjectManager.h"
 #include "src/shared/GlobalData.h"
 
@@ -19,7 +20,10 @@ static void BM_GameSceneFrameAllPoolsActive(benchmark::State& state) {
     world.loadSceneNow("GameScene");
     world.frame(1.0f / 60.0f);
     ObjectManager* om = GameManager::instance->objectManager;
+    // The bosses bob into the ship: unharmed, it never runs out of lives and ends the scene.
+    auto* ship = GameManager::instance->player->getComponent<PlayerScript>();
     auto fill = [&] {
+        ship->isRespawnTime = true;
         int i = 0;
         for (const auto& k : ObjectManager::kKinds)
             for (engine::GameObject* o : om->*k.pool) {
@@ -82,7 +86,8 @@ static void BM_GameSceneHeadlessPlay(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameSceneHeadlessPlay)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 

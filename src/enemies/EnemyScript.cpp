@@ -14,6 +14,23 @@
 #include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
 
+namespace {
+
+// Where a boss's bullets leave it: the mouth of its cannon, ahead of and just below its middle.
+constexpr engine::Vec2 kMuzzle{-2.82f, -0.17f};
+// The forward fan: straight ahead, then two pairs opening up and down.
+constexpr engine::Vec2 kForwardFan[] = {{-10, 0}, {-9.5f, 2}, {-9.5f, -2}, {-8.5f, 4}, {-8.5f, -4}};
+
+constexpr float kEntrySeconds = 3.0f;
+// How early a due call may run: frame times are summed in floating point.
+constexpr double kDueSlack = 1e-4;
+constexpr float kStopToThink = 0.3f;
+constexpr float kPauseAfterPattern = 1.0f;
+constexpr float kPauseAfterBeam = 2.0f;
+constexpr float kBeamSeconds = 10.0f;
+
+}  // namespace
+
 void EnemyScript::onCreate() {
     spriteRenderer = gameObject().getComponent<engine::SpriteRenderer>();
     itemObjs2 = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
@@ -56,7 +73,8 @@ void EnemyScript::onEnable() {
         if (healthBar) healthBar->setActive(false);
         bossMoveStep = 0;
         flagLaserOK = false;
-        invoke<&EnemyScript::Stop>("Stop", 3.0f);
+        stopDue_ = world().time().time() + kEntrySeconds;
+        invoke<&EnemyScript::Stop>("Stop", kEntrySeconds);
         break;
     case 6:
         hp = 80;
@@ -204,26 +222,16 @@ void EnemyScript::OnHit(int dmg) {
 
 // --- the boss's attack cycle -------------------------------------------------------------
 
-namespace {
-
-// Where a boss's bullets leave it: the mouth of its cannon, ahead of and just below its middle.
-constexpr engine::Vec2 kMuzzle{-2.82f, -0.17f};
-// The forward fan: straight ahead, then two pairs opening up and down.
-constexpr engine::Vec2 kForwardFan[] = {{-10, 0}, {-9.5f, 2}, {-9.5f, -2}, {-8.5f, 4}, {-8.5f, -4}};
-
-constexpr float kStopToThink = 0.3f;
-constexpr float kPauseAfterPattern = 1.0f;
-constexpr float kPauseAfterBeam = 2.0f;
-constexpr float kBeamSeconds = 10.0f;
-
-}  // namespace
-
 void EnemyScript::ForgetLastLife() {
     // Scheduled calls outlive a deactivation: a pooled boss handed out again would run its
-    // last life's cycle beside the new one. Drop them, and the beam they would switch off.
-    for (const char* step :
-         {"Stop", "Think", "FireForward", "FireShot", "FireArc", "FireAround", "YellowLaserOff", "PurpleLaserOff"})
-        cancelInvoke(step);
+    // last life's cycle beside the new one. Once the cycle has scheduled a step, drop every
+    // call of that life, with what they would have put right: the flash and the beams. A life
+    // that ended before its stop leaves only that Stop, which `Stop` itself tells from the
+    // new one; so a boss that falls at once is reused without a pass over every pending call.
+    if (!cycleScheduled_) return;
+    cycleScheduled_ = false;
+    cancelInvoke();
+    EnemyDamageEffectOff();
     if (YellowLaser) YellowLaser->setActive(false);
     if (PurpleLaser) PurpleLaser->setActive(false);
 }
@@ -235,8 +243,11 @@ engine::Vec3 EnemyScript::MuzzlePosition() const {
 
 void EnemyScript::Stop() {
     if (!gameObject().activeSelf()) return;
+    // An earlier life's Stop comes before this life's is due; a second one due at the same
+    // time (a boss killed and handed out again in one frame) finds the cycle begun.
+    if (cycleScheduled_ || world().time().time() + kDueSlack < stopDue_) return;
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setVelocity({0.0f, 0.0f});
-    invoke<&EnemyScript::Think>("Think", kStopToThink);
+    Schedule<&EnemyScript::Think>("Think", kStopToThink);
 }
 
 void EnemyScript::Think() {
@@ -254,11 +265,17 @@ void EnemyScript::Think() {
     }
 }
 
+template <auto Step>
+void EnemyScript::Schedule(const char* name, float delay) {
+    cycleScheduled_ = true;
+    invoke<Step>(name, delay);
+}
+
 template <auto Again>
 void EnemyScript::NextVolley(const char* name, float pause) {
     ++curPatternCount;
-    if (curPatternCount < boss_patterns::VolleyCount(maxPatternCount, patternIndex)) invoke<Again>(name, pause);
-    else invoke<&EnemyScript::Think>("Think", kPauseAfterPattern);
+    if (curPatternCount < boss_patterns::VolleyCount(maxPatternCount, patternIndex)) Schedule<Again>(name, pause);
+    else Schedule<&EnemyScript::Think>("Think", kPauseAfterPattern);
 }
 
 void EnemyScript::FireForward() {
@@ -292,22 +309,22 @@ void EnemyScript::FireAround() {
 // The beams do not look at the boss: a pending off still hides the beam of a dead boss.
 void EnemyScript::YellowLaserOn() {
     if (YellowLaser) YellowLaser->setActive(true);
-    invoke<&EnemyScript::YellowLaserOff>("YellowLaserOff", kBeamSeconds);
+    Schedule<&EnemyScript::YellowLaserOff>("YellowLaserOff", kBeamSeconds);
 }
 
 void EnemyScript::YellowLaserOff() {
     if (YellowLaser) YellowLaser->setActive(false);
-    invoke<&EnemyScript::Think>("Think", kPauseAfterBeam);
+    Schedule<&EnemyScript::Think>("Think", kPauseAfterBeam);
 }
 
 void EnemyScript::PurpleLaserOn() {
     if (PurpleLaser) PurpleLaser->setActive(true);
-    invoke<&EnemyScript::PurpleLaserOff>("PurpleLaserOff", kBeamSeconds);
+    Schedule<&EnemyScript::PurpleLaserOff>("PurpleLaserOff", kBeamSeconds);
 }
 
 void EnemyScript::PurpleLaserOff() {
     if (PurpleLaser) PurpleLaser->setActive(false);
-    invoke<&EnemyScript::Think>("Think", kPauseAfterBeam);
+    Schedule<&EnemyScript::Think>("Think", kPauseAfterBeam);
 }
 
 // --- bobbing and the health bar -----------------------------------------------------------

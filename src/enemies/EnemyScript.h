@@ -82,11 +82,17 @@ public:
 private:
     void ForgetLastLife();
     engine::Vec3 MuzzlePosition() const;
+    /// Schedules a step of the attack cycle (after the entry's Stop).
+    template <auto Step>
+    void Schedule(const char* name, float delay);
     /// Counts the volley just fired and schedules the next one, or `Think` after the last.
     template <auto Again>
     void NextVolley(const char* name, float pause);
     void DrawBossSpeed();
     void Volley();
+
+    double stopDue_ = 0.0;  ///< when this life's Stop is due
+    bool cycleScheduled_ = false;  ///< this life's cycle has scheduled a step beyond its Stop
     void Fire(const char* kind, engine::Vec3 at, engine::Vec2 impulse, bool resetRotation);
     void UpdateLaserAttack();
 };

@@ -54,8 +54,8 @@ void station::onEnable() {
 
 void station::ForgetLastLife() {
     // As with a pooled boss: a previous life's pending steps must not drive this one.
-    for (const char* step : {"Stop", "Think", "FireForward", "FireShot", "FireArc", "FireAround", "LaserOff"})
-        cancelInvoke(step);
+    cancelInvoke();
+    StationDamageEffectOff();
     if (Laser1) Laser1->setActive(false);
     if (Laser2) Laser2->setActive(false);
     // The bar turned against the last life's spin; it starts level with the station again.

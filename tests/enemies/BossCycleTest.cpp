@@ -225,3 +225,23 @@ TEST(BossReuse, AKilledBossHandedOutAgainStartsItsOwnCycle) {
     w.run(2, 0.02f);
     EXPECT_GT(w.bossBullets(), 0) << "its own cycle begins";
 }
+
+TEST(BossReuse, ABossKilledBeforeItsStopStopsOnItsNewLifesTime) {
+    // Killed in its entry and handed out again at once: the last life's Stop is still due.
+    for (const float killedAt : {0.0f, 1.0f}) {
+        BossWorld w;
+        EnemyScript& e = w.boss({9, 0, 0});
+        auto* body = e.gameObject().getComponent<engine::Rigidbody>();
+        w.run(static_cast<int>(killedAt * 100), 0.01f);
+        e.OnHit(1000);
+        e.gameObject().setActive(true);
+        body->setVelocity({-1, 0});
+        w.recordTrace();
+        w.run(static_cast<int>((killedAt + 3) * 100) - static_cast<int>(killedAt * 100) - 1, 0.01f);
+        EXPECT_NE(body->velocity(), (Vec2{})) << killedAt << ": still entering";
+        w.run(2, 0.01f);
+        EXPECT_EQ(body->velocity(), (Vec2{})) << killedAt;
+        w.run(100, 0.01f);
+        EXPECT_EQ(w.traced("call", "\"op\":\"Think\""), 1) << killedAt << ": one cycle";
+    }
+}
