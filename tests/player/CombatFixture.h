@@ -184,6 +184,37 @@ struct CombatWorld {
         return *ship;
     }
 
+    /// An enemy ship tagged `tag` with `hp` hit points worth `coin`, of a type without
+    /// activation values (the test sets them).
+    EnemyScript& enemyShip(const std::string& tag, float hp, float coin = 100, engine::Vec3 at = {}) {
+        EnemyScript* e = nullptr;
+        world.build([&] {
+            engine::GameObject& o = world.createObject(tag);
+            o.setTag(tag);
+            o.transform().setPosition(at);
+            o.addComponent<engine::SpriteRenderer>();
+            o.addComponent<engine::BoxCollider>();
+            e = &o.addComponent<EnemyScript>();
+            e->type = 9;
+        });
+        e->hp = hp;
+        e->coin = coin;
+        return *e;
+    }
+    /// An asteroid with its activation values (10 hit points, worth 50).
+    AsteroidScript& asteroid(engine::Vec3 at = {}) {
+        AsteroidScript* a = nullptr;
+        world.build([&] {
+            engine::GameObject& o = world.createObject("Astroid0");
+            o.setTag("Asteroid");
+            o.transform().setPosition(at);
+            o.addComponent<engine::SpriteRenderer>();
+            o.addComponent<engine::BoxCollider>();
+            a = &o.addComponent<AsteroidScript>();
+        });
+        return *a;
+    }
+
     /// Touches `contact` to `self`'s trigger hook through its collider.
     template <class B>
     static void touch(B& self, engine::GameObject& contact) {

@@ -45,13 +45,12 @@ struct BeamWorld : CombatWorld {
         return *b;
     }
 
-    /// The shield, off, with its seconds display on a HUD object of its own.
+    /// The shield, off, showing its seconds on the HUD's display (made before the shield, so
+    /// that the world's teardown frees the display first, as a scene unload does).
     ShieldEffect& shield() {
         ShieldEffect* s = nullptr;
+        seconds = parts.shieldSeconds;
         world.build([&] {
-            engine::GameObject& display = world.createObject("ShieldSeconds");
-            seconds = &display.addComponent<engine::Text>();
-            display.setActive(false);
             engine::GameObject& o = world.createObject("Shield");
             o.addComponent<engine::SpriteRenderer>();
             o.addComponent<engine::BoxCollider>();
@@ -74,32 +73,12 @@ struct BeamWorld : CombatWorld {
     }
 
     EnemyScript& ship(const std::string& tag, float hp = 5, float coin = 100, engine::Vec3 at = {2, 1, 0}) {
-        EnemyScript* e = nullptr;
-        world.build([&] {
-            engine::GameObject& o = world.createObject(tag);
-            o.setTag(tag);
-            o.transform().setPosition(at);
-            o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<engine::BoxCollider>();
-            e = &o.addComponent<EnemyScript>();
-            e->type = 9;  // no activation values: the test sets them
-        });
-        e->hp = hp;
-        e->coin = coin;
-        return *e;
+        return enemyShip(tag, hp, coin, at);
     }
     AsteroidScript& rock(float coin = 50, engine::Vec3 at = {3, -1, 0}) {
-        AsteroidScript* a = nullptr;
-        world.build([&] {
-            engine::GameObject& o = world.createObject("Astroid0");
-            o.setTag("Asteroid");
-            o.transform().setPosition(at);
-            o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<engine::BoxCollider>();
-            a = &o.addComponent<AsteroidScript>();
-        });
-        a->coin = coin;
-        return *a;
+        AsteroidScript& a = asteroid(at);
+        a.coin = coin;
+        return a;
     }
     /// The contact for `tag`: a ship or a rock with its behaviour where the tag has one.
     engine::GameObject& contact(const std::string& tag) {

@@ -25,31 +25,8 @@ struct ShotWorld : CombatWorld {
         shot->player = &ship.gameObject();
         return *shot;
     }
-    EnemyScript& target(const std::string& tag, float hp, float coin = 100) {
-        EnemyScript* e = nullptr;
-        world.build([&] {
-            engine::GameObject& o = world.createObject(tag);
-            o.setTag(tag);
-            o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<engine::BoxCollider>();
-            e = &o.addComponent<EnemyScript>();
-            e->type = 9;  // no activation values: the test sets them
-        });
-        e->hp = hp;
-        e->coin = coin;
-        return *e;
-    }
-    AsteroidScript& rock() {
-        AsteroidScript* a = nullptr;
-        world.build([&] {
-            engine::GameObject& o = world.createObject("Astroid0");
-            o.setTag("Asteroid");
-            o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<engine::BoxCollider>();
-            a = &o.addComponent<AsteroidScript>();
-        });
-        return *a;
-    }
+    EnemyScript& target(const std::string& tag, float hp, float coin = 100) { return enemyShip(tag, hp, coin); }
+    AsteroidScript& rock() { return asteroid(); }
     int drops() {
         int n = 0;
         for (const char* kind : kItemKinds) n += activeCount(kind);
