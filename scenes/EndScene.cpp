@@ -48,23 +48,6 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
     menu.setActive(false);
 }
 
-/// Shown 1 s after a reward: the game goes on by itself 6 s later.
-void rewardPanel(World& w, GameObject& canvas, EndScript& end) {
-    GameObject& title = screen::panel(w, "RewardTitle", canvas);
-    end.RewardTitle = &title;
-    engine::Text& t = kit::label(w, "Reward", title, kCentre, {0, 170}, {screen::kColumnWidth, 110}, "REWARD!", 88);
-    t.color = {1.0f, 0.82f, 0.35f, 1};
-    title.setActive(false);
-
-    GameObject& menu = screen::panel(w, "RewardMenu", canvas);
-    end.RewardMenu = &menu;
-    screen::card(w, menu, {0, -40}, {820, 300});
-    kit::label(w, "Gift", menu, kCentre, {0, 20}, {740, 110},
-               "Blue and red beams and the shield last 40 seconds on your next stage.", 32);
-    kit::label(w, "Soon", menu, kCentre, {0, -110}, {740, 44}, "The game goes on in a moment…", 26).bold = false;
-    menu.setActive(false);
-}
-
 void build(World& w) {
     screen::addSharedData(w);
     engine::Camera& camera = screen::addCamera(w);
@@ -76,7 +59,8 @@ void build(World& w) {
     GameObject& canvas = screen::addCanvas(w);
     endTitle(w, canvas, end);
     endMenu(w, canvas, end, ads);
-    rewardPanel(w, canvas, end);
+    // Shown 1 s after a reward: the game goes on by itself 6 s later.
+    screen::rewardPanel(w, canvas, "The game goes on in a moment…", end.RewardTitle, end.RewardMenu);
 }
 
 const engine::SceneRegistry::Add kEndScene("EndScene", build, 2);

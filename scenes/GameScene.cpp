@@ -1,6 +1,6 @@
 // "GameScene": the controller, the pools, the player ship, the station, the borders, the HUD,
-// the camera and the sound, with the values a designer sets on them. The sections live in
-// GameScene<Section>.cpp where they are large.
+// the result panels and the menu, the camera and the sound, with the values a designer sets
+// on them. The sections live in GameScene<Section>.cpp where they are large.
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
@@ -109,6 +109,8 @@ Parts buildGameScene(World& w) {
     addStation(w, parts);
     addBombFlash(w, parts);
     addHud(w, parts);
+    addPanels(w, parts);
+    addMenu(w, parts);
     addShip(w, parts);
     addBorders(w, parts);
     return parts;

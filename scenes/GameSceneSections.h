@@ -70,6 +70,11 @@ void addBombFlash(engine::World& w, Parts& parts);
 /// The head-up display: score, stage, icons, health bar, shield seconds, bomb button, banner
 /// and fade.
 void addHud(engine::World& w, Parts& parts);
+/// The stage's result panels, the reward panel and the game's advertising
+/// (GameScenePanels.cpp).
+void addPanels(engine::World& w, Parts& parts);
+/// The in-game menu with its three pages, and the pause control (GameSceneMenu.cpp).
+void addMenu(engine::World& w, Parts& parts);
 /// The player ship with its muzzle, beams and shield.
 void addShip(engine::World& w, Parts& parts);
 /// The colliders around the view that remove what leaves it.

@@ -1,5 +1,6 @@
 #include "scenes/ScreenKit.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/World.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "scenes/GameSceneSections.h"
 #include "scenes/SceneKit.h"
 #include "src/shared/BgmManager.h"
@@ -97,6 +99,36 @@ engine::Toggle& choice(World& w, GameObject& parent, Vec2 pos, Vec2 size, const 
     return kit::bind(t, operation, [act = std::move(action)](bool on) {
         if (on) act();
     });
+}
+
+void settingRow(World& w, GameObject& set, float y, const char* name, const char* onOp, const char* offOp,
+                GameObject*& onCarrier, GameObject*& offCarrier, std::function<void()> on,
+                std::function<void()> off) {
+    kit::label(w, name, set, {0.5f, 0.5f}, {-230, y}, {360, 80}, name, 36, engine::Text::Align::Left);
+    auto& group = w.createObject(std::string(name) + "Group", &set).addComponent<engine::ToggleGroup>();
+    auto pair = [&](const char* op, float x, const char* caption, std::function<void()> action) -> GameObject& {
+        engine::Toggle& t = choice(w, set, {x, y}, {180, 90}, caption, op, std::move(action));
+        t.setGroup(&group);
+        return t.gameObject();
+    };
+    onCarrier = &pair(onOp, 110, "ON", std::move(on));
+    offCarrier = &pair(offOp, 310, "OFF", std::move(off));
+}
+
+void rewardPanel(World& w, GameObject& canvas, const char* soon, GameObject*& title, GameObject*& body) {
+    GameObject& top = panel(w, "RewardTitle", canvas);
+    title = &top;
+    engine::Text& t = kit::label(w, "Reward", top, {0.5f, 0.5f}, {0, 170}, {kColumnWidth, 110}, "REWARD!", 88);
+    t.color = {1.0f, 0.82f, 0.35f, 1};
+    top.setActive(false);
+
+    GameObject& menu = panel(w, "RewardMenu", canvas);
+    body = &menu;
+    card(w, menu, {0, -40}, {820, 300});
+    kit::label(w, "Gift", menu, {0.5f, 0.5f}, {0, 20}, {740, 110},
+               "Blue and red beams and the shield last 40 seconds on your next stage.", 32);
+    kit::label(w, "Soon", menu, {0.5f, 0.5f}, {0, -110}, {740, 44}, soon, 26).bold = false;
+    menu.setActive(false);
 }
 
 }  // namespace scenes::screen

@@ -48,4 +48,16 @@ engine::Button& menuButton(engine::World& w, const char* name, engine::GameObjec
 engine::Toggle& choice(engine::World& w, engine::GameObject& parent, engine::Vec2 pos, engine::Vec2 size,
                        const char* caption, const char* operation, std::function<void()> action);
 
+/// One setting's row at height `y` of `set`: its name, and an on and an off choice of which
+/// exactly one is lit. A tap on the unlit one lights it and runs its action; the carriers
+/// of the two choices go to `onCarrier` and `offCarrier`.
+void settingRow(engine::World& w, engine::GameObject& set, float y, const char* name, const char* onOp,
+                const char* offOp, engine::GameObject*& onCarrier, engine::GameObject*& offCarrier,
+                std::function<void()> on, std::function<void()> off);
+
+/// The reward panel under `canvas`, hidden: its title ("REWARD!") to `title`, its body to
+/// `body`, which says what the reward gives and, in `soon`, how the game goes on.
+void rewardPanel(engine::World& w, engine::GameObject& canvas, const char* soon, engine::GameObject*& title,
+                 engine::GameObject*& body);
+
 }  // namespace scenes::screen

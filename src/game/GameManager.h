@@ -1,9 +1,11 @@
 #pragma once
 /// The controller of a game in "GameScene": progress, stage start, the frame loop with its
-/// spawn timer, enemy spawning, power-up timers and the head-up icons. One class; each
-/// subsystem's operations live in a file of their own: GameManagerStage.cpp (life cycle,
-/// frame loop, stage start, progress), GameManagerSpawn.cpp (schedule and waves),
-/// GameManagerPowerUps.cpp (power-up timers and icons).
+/// spawn timer, enemy spawning, power-up timers and the head-up icons, the in-game menu and
+/// the stage's result and reward panels. One class; each subsystem's operations live in a
+/// file of their own: GameManagerStage.cpp (life cycle, frame loop, stage start, progress),
+/// GameManagerSpawn.cpp (schedule and waves), GameManagerPowerUps.cpp (power-up timers and
+/// icons), GameManagerStageEnd.cpp (stage end, respawn, game over), GameManagerMenu.cpp (the
+/// in-game menu and settings), GameManagerResult.cpp (result and reward panels).
 
 #include <cstdint>
 #include <string>
@@ -160,15 +162,60 @@ public:
     void RespwanPlayerDo2();
     /// Leaves the result panel: the next stage (index 998 wraps to 0) starts 2 s later.
     void CloseThisStage();
-    /// Open the result panel, with or without the advertisement offer.
+
+    // In-game menu: the actions of its controls.
+    /// The pause control: opens the menu with the game frozen, or closes it and plays on.
+    /// Does nothing while the full result panel or the reward panel shows.
+    void MenuActive();
+    /// The continue controls: close the menu and play on.
+    void GameContinue();
+    void ButtonContinue();
+    /// The settings page, its toggles set from the current settings.
+    void GameConfig();
+    void DoBGMOn();
+    void DoBGMOff();
+    void DoSoundOn();
+    void DoSoundOff();
+    void DoVibrationOn();
+    void DoVibrationOff();
+    /// Stores the settings and returns to the main page.
+    void ConfigOK();
+    /// Stores the settings and asks whether to reset the progress.
+    void ConfigInit();
+    /// Resets the progress and starts the game again from the first stage.
+    void InitYes();
+    void InitNo();
+    /// Stores the first stage with no score, 3 bombs and power 1.
+    void GameInfoInitial();
+    /// Save the progress and quit.
+    void GameExit();
+    void ButtonQuit();
+    /// Quits without saving.
+    void GameQuit();
+    /// The score record: save closes the menu without touching the time scale; load does
+    /// nothing without a saved record.
+    void ButtonSave();
+    void ButtonLoad();
+
+    // Result and reward panels.
+    /// Open the result panel, with or without the advertisement offer; a panel already shown
+    /// ignores the request.
     void AchieveMenuSet();
     void AchieveMenuNoAdSet();
+    /// The continue controls of the two result panels: an interstitial when its cool-down
+    /// allows, then the next stage.
+    void AchieveContinue();
+    void AchieveNoAdContinue();
+    /// The banner's blink: hidden 0.5 s, shown 0.5 s, forever. Created, not started.
+    engine::Routine BlinkBanner();
 
     /// The type code of a schedule letter: 0..3 asteroids, 4..21 ships, 22 the station.
     static int SpawnCode(std::string_view letter);
 
 private:
     friend class GameManagerProbe;  // tests drive the private steps
+
+    engine::RoutineHandle coroutine;  ///< the running banner blink, if any
 
     PlayerScript* ship() const;
     /// Puts the ship back at its start, at rest, active, ready to fly and with 3 bombs.
@@ -192,9 +239,16 @@ private:
     void LaserAttackStop();
     void disableShield();
 
-    // Menu, result panel, stage end and game over (their steps are added with those screens).
+    // Menu and result panel.
     void CheckESCButton();
+    void LoadToggleConfigData();
     void CheckReward();
+    void RewardPanelDisp();
+    void RewardPanelClose();
+    void StartMethod();
+    void StopMethod();
+
+    // Stage end and game over.
     void CheckPlayerDie();
     void GotoEndScene();
     void initBossDieCheck();

@@ -1,5 +1,6 @@
 // The controller's spine: its life cycle, the frame loop, the score and stage displays,
-// the stage start and the saved progress.
+// the stage start and the saved progress. The menu, the panels and the stage end have
+// files of their own.
 
 #include <algorithm>
 
@@ -142,9 +143,3 @@ void GameManager::GameInfoLoad() {
         prefs.flush();
     }
 }
-
-// --- menu and reward (stage end and game over: GameManagerStageEnd.cpp) -----------------
-
-void GameManager::CheckESCButton() {}
-
-void GameManager::CheckReward() {}

@@ -157,7 +157,10 @@ TEST(ShieldInTheScene, TouchingTheStageBossOrTheStationClearsTheStageAtOnce) {
         EXPECT_FALSE(g.gm->flagShieldTime) << boss;
         EXPECT_FALSE(g.gm->player->activeSelf()) << boss;
         EXPECT_EQ(g.gm->coin, 0.0f) << boss << ": nothing dropped, nothing picked up";
-        g.run(8.5f);  // the result panel after 6 s, the next stage 2 s after it closes
+        g.run(6.1f);  // the result panel after 6 s
+        ASSERT_TRUE(g.gm->achieveMenu->activeSelf()) << boss;
+        g.gm->AchieveContinue();
+        g.run(2.4f);  // the next stage 2 s after it closes
         EXPECT_EQ(g.gm->stage, 1) << boss;
         EXPECT_EQ(banner(), "STAGE 2\nSTART") << boss;
         EXPECT_TRUE(g.gm->player->activeSelf()) << boss << ": the ship is back for stage 2";

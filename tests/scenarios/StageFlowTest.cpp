@@ -35,7 +35,6 @@ public:
         options.quietLog = true;
         world = std::make_unique<engine::World>(options);
         world->log().setListener([this](std::string_view line) {
-            if (std::string_view(line).starts_with("Result panel")) marks_["panel"].push_back(now());
             if (line == "boss die check!!!") marks_["watchdog"].push_back(now());
         });
         engine::SceneRegistry::registerAll(*world);
@@ -69,6 +68,12 @@ public:
             const bool on = w.holds(*g, ship());
             if (on && !w.was) marks_[name].push_back(now());
             w.was = on;
+        }
+        // The player goes on from the result panel at once.
+        if (g->achieveMenu->activeSelf() || g->achieveMenuNoAd->activeSelf()) {
+            marks_["panel"].push_back(now());
+            if (g->achieveMenu->activeSelf()) g->AchieveContinue();
+            else g->AchieveNoAdContinue();
         }
         const auto* banner = g->stageAnim->gameObject().getComponent<engine::Text>();
         const float bannerClock = g->stageAnim->clipTime();

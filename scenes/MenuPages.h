@@ -1,0 +1,49 @@
+#pragma once
+/// The two menu pages the title screen and the game's own menu share: the settings (music,
+/// sound effects, vibration, then OK or the progress reset) and the reset confirmation. A
+/// menu passes itself; its fields and operations carry the same names on both screens.
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "scenes/SceneKit.h"
+#include "scenes/ScreenKit.h"
+
+namespace scenes::screen {
+
+/// The settings page under `parent`, hidden; it goes to `menu.ConfigMenuSet`.
+template <class Menu>
+engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, Menu& menu) {
+    engine::GameObject& set = panel(w, "ConfigMenuSet", parent);
+    menu.ConfigMenuSet = &set;
+    card(w, set, {0, 0}, {kColumnWidth, 660});
+    kit::label(w, "Title", set, {0.5f, 0.5f}, {0, 270}, {600, 70}, "SETTINGS", 48);
+    settingRow(w, set, 150, "MUSIC", "DoBGMOn", "DoBGMOff", menu.ToggleBGMOn, menu.ToggleBGMOff,
+               [&menu] { menu.DoBGMOn(); }, [&menu] { menu.DoBGMOff(); });
+    settingRow(w, set, 40, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
+               [&menu] { menu.DoSoundOn(); }, [&menu] { menu.DoSoundOff(); });
+    settingRow(w, set, -70, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn,
+               menu.ToggleVibrationOff, [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); });
+    menuButton(w, "ResetButton", set, {-200, -225}, {360, 92}, "RESET PROGRESS", "ConfigInit",
+               [&menu] { menu.ConfigInit(); });
+    menuButton(w, "OKButton", set, {220, -225}, {300, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
+    set.setActive(false);
+    return set;
+}
+
+/// "Reset all progress?" under `parent`, hidden, with `detail` saying what a reset does
+/// there; it goes to `menu.InitMenuSet`.
+template <class Menu>
+engine::GameObject& resetPage(engine::World& w, engine::GameObject& parent, Menu& menu, const char* detail) {
+    engine::GameObject& set = panel(w, "InitMenuSet", parent);
+    menu.InitMenuSet = &set;
+    card(w, set, {0, 0}, {820, 440});
+    kit::label(w, "Question", set, {0.5f, 0.5f}, {0, 120}, {760, 70}, "RESET ALL PROGRESS?", 44);
+    kit::label(w, "Detail", set, {0.5f, 0.5f}, {0, 30}, {720, 90}, detail, 26).bold = false;
+    menuButton(w, "YesButton", set, {-170, -120}, {280, 96}, "YES, RESET", "InitYes", [&menu] { menu.InitYes(); });
+    menuButton(w, "NoButton", set, {170, -120}, {280, 96}, "NO", "InitNo", [&menu] { menu.InitNo(); }, true);
+    set.setActive(false);
+    return set;
+}
+
+}  // namespace scenes::screen

@@ -1,0 +1,19 @@
+#include "src/game/PauseControl.h"
+
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+
+void PauseControl::start() { show(false, false); }
+
+void PauseControl::update() {
+    const bool frozen = world().time().timeScale() == 0.0f;
+    const bool hinted = frozen && !(menu && menu->activeInHierarchy());
+    if (frozen != frozen_ || hinted != hinted_) show(frozen, hinted);
+}
+
+void PauseControl::show(bool frozen, bool hinted) {
+    frozen_ = frozen;
+    hinted_ = hinted;
+    if (face) face->setSprite(frozen ? frozenFace : runningFace);
+    if (hint) hint->setActive(hinted);
+}

@@ -1,0 +1,27 @@
+#pragma once
+/// The pause control's look: a "pause" face while the game runs and a "play" face while it
+/// stands frozen, with a hint beside it when the game is frozen and no menu shows (the menu's
+/// save leaves it so), so a player always sees the way on.
+
+#include "engine/Behaviour.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
+
+class PauseControl : public engine::Behaviour {
+public:
+    engine::Image* face = nullptr;          ///< the control's own face
+    engine::GameObject* menu = nullptr;     ///< the in-game menu
+    engine::GameObject* hint = nullptr;     ///< "tap to play on", shown while frozen behind no menu
+    const char* runningFace = "button_pause";
+    const char* frozenFace = "button_play";
+
+    void start() override;
+    void update() override;
+
+private:
+    void show(bool frozen, bool hinted);
+    bool frozen_ = false;
+    bool hinted_ = false;
+};
