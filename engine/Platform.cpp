@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
+#include "engine/window/FramePacer.h"
 #include "engine/window/Letterbox.h"
 #include "engine/window/SdlEvents.h"
 
@@ -17,7 +19,6 @@ namespace {
 
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 #ifndef __EMSCRIPTEN__
-constexpr double kFallbackFrame = 1.0 / 60.0;
 #endif
 
 /// The --screenshot the run asked for, and whether it has been written.
@@ -165,6 +166,9 @@ public:
         }
         SDL_RendererInfo info{};
         vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        pacer_.reset(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0, vsync_);
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
         if (w > 0 && h > 0) events_.setWindowSize(world.input(), {static_cast<float>(w), static_cast<float>(h)});
@@ -203,18 +207,22 @@ public:
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
 #ifndef __EMSCRIPTEN__  // a browser paces frames by the display itself
-        // Without vsync (a software fallback) keep to about 60 frames a second instead of
-        // spinning a core.
-        if (!vsync_ && last_ != 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < kFallbackFrame) SDL_Delay(static_cast<Uint32>((kFallbackFrame - spent) * 1000.0));
+        const double wait = pacer_.presented(seconds());
+        if (pacer_.limiting() && !limitLogged_) {
+            limitLogged_ = true;
+            world.log(fmt::format("Frames are held to {:.0f} per second: the renderer does not wait for the display",
+                                  1.0 / pacer_.period()));
         }
+        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(std::ceil(wait * 1000.0)));  // never early
 #endif
     }
     std::string failure() const override { return shot_.failure(); }
 
 private:
+    static double seconds() {
+        return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
     /// Output pixels per logical window pixel (above 1 on high-DPI displays).
     Vec2 outputScale() const {
         int w = 0, h = 0, ow = 0, oh = 0;
@@ -231,7 +239,10 @@ private:
             paused_ = true;
             break;
         case SdlEvents::Effect::Resume:
-            if (paused_) last_ = SDL_GetPerformanceCounter();  // the time away does not count
+            if (paused_) {
+                last_ = SDL_GetPerformanceCounter();  // the time away does not count
+                pacer_.restart();
+            }
             paused_ = false;
             break;
         case SdlEvents::Effect::Resized:
@@ -246,6 +257,8 @@ private:
     LetterboxBars bars_;
     ScreenshotJob shot_;
     Uint64 last_ = 0;
+    FramePacer pacer_;
+    bool limitLogged_ = false;
     bool videoUp_ = false;
     bool vsync_ = false;
     bool paused_ = false;
