@@ -20,7 +20,8 @@ struct AudioClip {
     double length = 0.0;
 
     Mix_Chunk* chunk = nullptr;  ///< the effect's samples, when a device is open
-    Mix_Music* music = nullptr;  ///< the track's stream, when a device is open
+    Mix_Music* music = nullptr;  ///< the track's stream, once it has played on a device
+    std::string path{};  ///< the file it comes from
 };
 
 /// The clip cache (a Service Locator over the world's audio system).

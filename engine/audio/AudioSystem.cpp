@@ -46,22 +46,39 @@ std::uint64_t readLe(const unsigned char* p, int bytes) {
     return v;
 }
 
+/// Up to `count` bytes of `in` from `offset`.
+std::vector<unsigned char> readAt(std::ifstream& in, std::streamoff offset, std::size_t count) {
+    std::vector<unsigned char> bytes(count);
+    in.clear();
+    in.seekg(offset);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
 /// Length of an Ogg Vorbis file in seconds (the last page's sample position over the
-/// rate), or a negative value when it is not one. Used where no device can decode it.
+/// rate), or a negative value when it is not one. Reads the first page and the file's tail
+/// only: an Ogg page is at most 65,307 bytes, so the last one starts within that of the end.
 double oggLength(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    // The first page carries the identification header: "\x01vorbis", version, channels, rate.
     constexpr std::size_t kPageHeader = 27;
-    if (data.size() < kPageHeader + 1 || std::memcmp(data.data(), "OggS", 4) != 0) return -1.0;
-    const std::size_t segments = data[26];
+    constexpr std::size_t kMaxPage = 65307;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return -1.0;
+    const std::streamoff size = in.tellg();
+    // The first page carries the identification header: "\x01vorbis", version, channels, rate.
+    const std::vector<unsigned char> head = readAt(in, 0, kPageHeader + 255 + 16);
+    if (head.size() < kPageHeader + 1 || std::memcmp(head.data(), "OggS", 4) != 0) return -1.0;
+    const std::size_t segments = head[26];
     const std::size_t packet = kPageHeader + segments;
-    if (data.size() < packet + 16 || std::memcmp(&data[packet], "\x01vorbis", 7) != 0) return -1.0;
-    const auto rate = readLe(&data[packet + 12], 4);
+    if (head.size() < packet + 16 || std::memcmp(&head[packet], "\x01vorbis", 7) != 0) return -1.0;
+    const auto rate = readLe(&head[packet + 12], 4);
     if (rate == 0) return -1.0;
-    for (std::size_t i = data.size() - kPageHeader; i > 0; --i) {
-        if (std::memcmp(&data[i], "OggS", 4) != 0) continue;
-        const auto granule = readLe(&data[i + 6], 8);
+    const std::streamoff tailAt = std::max<std::streamoff>(0, size - static_cast<std::streamoff>(kMaxPage));
+    const std::vector<unsigned char> tail = readAt(in, tailAt, static_cast<std::size_t>(size - tailAt));
+    if (tail.size() < kPageHeader) return -1.0;
+    for (std::size_t i = tail.size() - kPageHeader + 1; i-- > 0;) {
+        if (std::memcmp(&tail[i], "OggS", 4) != 0) continue;
+        const auto granule = readLe(&tail[i + 6], 8);
         if (granule == ~std::uint64_t{0}) continue;  // a page on which no packet ends
         return static_cast<double>(granule) / static_cast<double>(rate);
     }
@@ -70,21 +87,46 @@ double oggLength(const std::string& path) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(World& world) : world_(world) {
-    if (world.headless()) return;
+AudioSystem::AudioSystem(World& world) : world_(world), wantDevice_(!world.headless()) {}
+
+void AudioSystem::beginFrame(World& world) {
+    if (wantDevice_ && world.time().frameCount() > 0) openDevice();
+}
+
+void AudioSystem::openDevice() {
+    wantDevice_ = false;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        world.log(fmt::format("audio: no sound device ({}); playing silently", SDL_GetError()));
+        world_.log(fmt::format("audio: no sound device ({}); playing silently", SDL_GetError()));
         return;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        world.log(fmt::format("audio: no sound device ({}); playing silently", Mix_GetError()));
+        world_.log(fmt::format("audio: no sound device ({}); playing silently", Mix_GetError()));
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     Mix_AllocateChannels(kChannels);
     device_ = true;
+    for (auto& [name, c] : clips_)
+        if (c && !c->isMusic && !(c->chunk = Mix_LoadWAV(c->path.c_str())))
+            world_.log(fmt::format("audio clip \"{}\" is unreadable ({}); it stays silent", name, Mix_GetError()));
+    // Loops and the music started in the silent frames begin now; one-shots are over.
+    for (int i = 0; i < kChannels; ++i) {
+        Voice& v = channels_[static_cast<std::size_t>(i)];
+        if (v.owner && v.loop && v.clip->chunk) Mix_PlayChannel(i, v.clip->chunk, -1);
+        else v = Voice{};
+    }
+    if (Mix_Music* m = music_.owner ? stream(*music_.clip) : nullptr) Mix_PlayMusic(m, music_.loop ? -1 : 0);
+}
+
+Mix_Music* AudioSystem::stream(const AudioClip& c) {
+    if (!c.music) {
+        auto& clip = const_cast<AudioClip&>(c);  // the system owns its clips; the stream is a cache
+        if (!(clip.music = Mix_LoadMUS(c.path.c_str())))
+            world_.log(fmt::format("audio clip \"{}\" is unreadable ({}); it stays silent", c.name, Mix_GetError()));
+    }
+    return c.music;
 }
 
 AudioSystem::~AudioSystem() {
@@ -122,7 +164,8 @@ const AudioClip* AudioSystem::clip(std::string_view name) {
             c = std::make_unique<AudioClip>();
             c->name = std::string(name);
             c->isMusic = isMusic;
-            if (!load(*c, isMusic ? ogg : wav)) c.reset();
+            c->path = isMusic ? ogg : wav;
+            if (!load(*c, c->path)) c.reset();
         }
     }
     const AudioClip* result = c.get();
@@ -143,11 +186,7 @@ bool AudioSystem::load(AudioClip& c, const std::string& path) {
         if (device_ && !(c.chunk = Mix_LoadWAV(path.c_str()))) return unreadable(Mix_GetError());
         return true;
     }
-    if (device_) {
-        if (!(c.music = Mix_LoadMUS(path.c_str()))) return unreadable(Mix_GetError());
-        c.length = std::max(0.0, Mix_MusicDuration(c.music));
-        return true;
-    }
+    // The track is opened (and streamed) when it first plays; its length is in its last page.
     const double len = oggLength(path);
     if (len < 0) return unreadable("not an Ogg Vorbis file");
     c.length = len;
@@ -172,7 +211,8 @@ void AudioSystem::start(Voice& v, int channel, AudioSource& source, const AudioC
     if (device_) {
         if (channel < 0) {
             Mix_VolumeMusic(mixVolume);
-            if (!c.music || Mix_PlayMusic(c.music, loop ? -1 : 0) != 0) return;
+            Mix_Music* m = stream(c);
+            if (!m || Mix_PlayMusic(m, loop ? -1 : 0) != 0) return;
         } else {
             Mix_Volume(channel, mixVolume);
             if (!c.chunk || Mix_PlayChannel(channel, c.chunk, loop ? -1 : 0) < 0) return;

@@ -24,15 +24,19 @@ class AudioSystem final : public Module {
 public:
     static constexpr int kChannels = 32;
 
-    /// Opens the device when the world is not headless; falls back to silence (one log
-    /// line) when it cannot.
+    /// A world that is not headless opens the device when its second frame begins, so that
+    /// probing for one never holds back the first picture; it falls back to silence (one log
+    /// line) when it cannot. What was started before plays on: looping clips and the music
+    /// start then.
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// Whether sound reaches a device.
+    /// Whether sound reaches a device (not before the device is open).
     bool audible() const { return device_; }
+
+    void beginFrame(World& world) override;
 
     /// See `AudioClips::get`.
     const AudioClip* clip(std::string_view name);
@@ -64,9 +68,14 @@ private:
     void startOnFreeChannel(AudioSource& source, const AudioClip& clip, bool loop, bool current, float volume);
     void halt(Voice& v, int channel);
     bool load(AudioClip& clip, const std::string& path);
+    /// Opens the device and gives it the effects loaded so far and what should be sounding.
+    void openDevice();
+    /// The track's stream, opened when it first plays.
+    Mix_Music* stream(const AudioClip& clip);
     double now() const;
 
     World& world_;
+    bool wantDevice_ = false;  ///< not headless: open the device at the second frame
     bool device_ = false;
     bool warnedBusy_ = false;
     std::array<Voice, kChannels> channels_{};

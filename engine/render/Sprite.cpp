@@ -44,22 +44,21 @@ bool readPngSize(const std::string& path, int& w, int& h, bool& exists) {
     return true;
 }
 
-/// Whether every pixel of `surface` is fully opaque.
+/// Whether every pixel of `surface` is fully opaque (a PNG decodes to 32-bit pixels; any
+/// other layout is taken as not opaque).
 bool everyPixelOpaque(SDL_Surface* surface) {
-    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
-    bool opaque = SDL_LockSurface(rgba) == 0;
-    for (int y = 0; opaque && y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            if (row[x * 4 + 3] != 255) {
-                opaque = false;
-                break;
-            }
+    const SDL_PixelFormat& f = *surface->format;
+    if (!SDL_ISPIXELFORMAT_ALPHA(f.format)) return true;
+    if (f.BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        Uint32 all = f.Amask;
+        for (int x = 0; x < surface->w; ++x) all &= row[x];
+        opaque = (all & f.Amask) == f.Amask;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(surface);
     return opaque;
 }
 

@@ -251,12 +251,20 @@ TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
     o.headless = false;
     World windowed(o);
     AudioSystem& audio = ensureAudio(windowed);
-    if (!audio.audible()) GTEST_SKIP() << "no audio driver here";
     AudioSource& s = windowed.createObject("Sfx").addComponent<AudioSource>();
-    s.playOneShot(AudioClips::get(windowed, "boom"));
+    // The first frame is shown before the device is looked for: a loop started then sounds
+    // once it opens, a one-shot of that frame does not.
     s.clip = AudioClips::get(windowed, "short");
     s.loop = true;
     s.play();
+    s.playOneShot(AudioClips::get(windowed, "boom"));
+    EXPECT_FALSE(audio.audible());
+    windowed.frame(0.01f);
+    windowed.frame(0.01f);
+    if (!audio.audible()) GTEST_SKIP() << "no audio driver here";
+    EXPECT_EQ(audio.busyChannels(), 1);
+    EXPECT_TRUE(s.isPlaying());
+    s.playOneShot(AudioClips::get(windowed, "boom"));
     EXPECT_EQ(audio.busyChannels(), 2);
     EXPECT_TRUE(s.isPlaying());
     s.stop();
