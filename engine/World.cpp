@@ -229,8 +229,9 @@ void World::unlistFreed(Behaviour& b) {
 }
 
 void World::tidyHookLists() {
-    for (auto [bit, list] : listedHooks()) {
+    for (auto [hookBit, list] : listedHooks()) {
         if (!list->untidy || list->running) continue;
+        const auto bit = hookBit;  // clang before 16 (the web build) cannot capture a structured binding
         std::erase_if(list->entries, [bit](const HookList::Entry& e) {
             if (!e.behaviour) return true;
             if (e.behaviour->enabledCalled_) return false;
