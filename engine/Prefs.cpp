@@ -289,7 +289,13 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 /// "<file>.tmp-<pid>-<16 hex digits from the system's random source>".
 std::string temporaryName(const std::string& file) {
     std::uint64_t token = 0;
-    if (::getrandom(&token, sizeof token, 0) != static_cast<ssize_t>(sizeof token)) {
+#ifdef __EMSCRIPTEN__
+    // A browser's C library draws from the page's crypto source through getentropy only.
+    const bool drawn = ::getentropy(&token, sizeof token) == 0;
+#else
+    const bool drawn = ::getrandom(&token, sizeof token, 0) == static_cast<ssize_t>(sizeof token);
+#endif
+    if (!drawn) {
         // No random source: the clock and the address space still differ between runs, and
         // O_EXCL keeps a guessed name from doing harm.
         token = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ull ^

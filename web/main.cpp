@@ -55,6 +55,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void starlance_back() {
 int main() {
     engine::RunOptions options;
     options.assetRoot = "/assets";
+    options.verbose = true;  // the console is where a page's log is read
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
     options.width = std::max(64, static_cast<int>(width));
