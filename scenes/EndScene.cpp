@@ -3,10 +3,12 @@
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Background.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
+#include "src/ads/ADEffect.h"
 #include "src/ads/Admob2.h"
 #include "src/screens/EndScript.h"
 
@@ -41,6 +43,11 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
                        [&end] { end.ButtonStart(); }, true);
     end.continueText = &kit::label(w, "ContinueHint", menu, kCentre, {0, -88}, {screen::kColumnWidth, 36}, "", 24);
     end.continueText->bold = false;
+    // A glow behind the offer blinks while the menu shows; the offer itself stays put.
+    engine::Image& glow = kit::image(w, "AdGlow", menu, kCentre, {-190, -190}, {428, 124}, "button_tint");
+    glow.color = {1.0f, 0.35f, 0.75f, 0.85f};
+    glow.raycastTarget = false;
+    menu.addComponent<ADEffect>().BG = &glow.gameObject();
     screen::menuButton(w, "AdButton", menu, {-190, -190}, {400, 96}, "WATCH AD: 40 s POWER-UPS",
                        "UserChoseToWatchAd", [&ads] { ads.UserChoseToWatchAd(); });
     screen::menuButton(w, "QuitButton", menu, {230, -190}, {240, 96}, "QUIT", "ButtonQuit",

@@ -39,16 +39,16 @@ void fullPanel(World& w, GameObject& canvas, GameManager& gm, Admob1& ads) {
     GameObject& set = screen::panel(w, "achieveMenu", canvas);
     gm.achieveMenu = &set;
     screen::card(w, set, {0, -40}, {820, 540});
-    gm.hitRatioText = &resultLine(w, set, 160, "HIT RATIO", "HitRatioText");
-    gm.stageScoreText = &resultLine(w, set, 90, "STAGE POINTS", "StageScoreText");
+    gm.hitRatioText = &resultLine(w, set, 140, "HIT RATIO", "HitRatioText");
+    gm.stageScoreText = &resultLine(w, set, 70, "STAGE POINTS", "StageScoreText");
     // The glow blinks behind the offer; the offer itself stays put and tappable.
-    engine::Image& glow = kit::image(w, "adBG", set, kCentre, {0, -40}, {640, 136}, "button_tint");
+    engine::Image& glow = kit::image(w, "adBG", set, kCentre, {0, -50}, {640, 136}, "button_tint");
     glow.color = kGlow;
     glow.raycastTarget = false;
     gm.adBG = &glow.gameObject();
-    kit::button(w, "AdButton", set, kCentre, {0, -40}, {600, 100}, "ad_banner", "UserChoseToWatchAd",
+    kit::button(w, "AdButton", set, kCentre, {0, -50}, {600, 100}, "ad_banner", "UserChoseToWatchAd",
                 [&ads] { ads.UserChoseToWatchAd(); });
-    screen::menuButton(w, "ContinueButton", set, {0, -200}, {440, 104}, "CONTINUE", "AchieveContinue",
+    screen::menuButton(w, "ContinueButton", set, {0, -205}, {440, 104}, "CONTINUE", "AchieveContinue",
                        [&gm] { gm.AchieveContinue(); }, true);
     set.setActive(false);
 }
@@ -72,8 +72,7 @@ void addPanels(World& w, Parts& parts) {
     auto& ads = w.createObject("Admob1").addComponent<Admob1>();
     GameObject& canvas = *parts.canvas;
 
-    engine::Text& title = kit::label(w, "achieveText", canvas, kCentre, {0, 280}, {screen::kColumnWidth, 96},
-                                     "STAGE RESULT", 64);
+    engine::Text& title = kit::label(w, "achieveText", canvas, kCentre, {0, 280}, {600, 96}, "STAGE RESULT", 64);
     title.color = kGold;
     gm.achieveText = &title.gameObject();
     title.gameObject().setActive(false);

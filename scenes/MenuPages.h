@@ -18,15 +18,15 @@ engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, M
     menu.ConfigMenuSet = &set;
     card(w, set, {0, 0}, {kColumnWidth, 660});
     kit::label(w, "Title", set, {0.5f, 0.5f}, {0, 270}, {600, 70}, "SETTINGS", 48);
-    settingRow(w, set, 150, "MUSIC", "DoBGMOn", "DoBGMOff", menu.ToggleBGMOn, menu.ToggleBGMOff,
+    settingRow(w, set, 130, "MUSIC", "DoBGMOn", "DoBGMOff", menu.ToggleBGMOn, menu.ToggleBGMOff,
                [&menu] { menu.DoBGMOn(); }, [&menu] { menu.DoBGMOff(); });
-    settingRow(w, set, 40, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
+    settingRow(w, set, 20, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
                [&menu] { menu.DoSoundOn(); }, [&menu] { menu.DoSoundOff(); });
-    settingRow(w, set, -70, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn,
+    settingRow(w, set, -90, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn,
                menu.ToggleVibrationOff, [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); });
-    menuButton(w, "ResetButton", set, {-200, -225}, {360, 92}, "RESET PROGRESS", "ConfigInit",
+    menuButton(w, "ResetButton", set, {-200, -238}, {360, 92}, "RESET PROGRESS", "ConfigInit",
                [&menu] { menu.ConfigInit(); });
-    menuButton(w, "OKButton", set, {220, -225}, {300, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
+    menuButton(w, "OKButton", set, {220, -238}, {300, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
     set.setActive(false);
     return set;
 }

@@ -118,7 +118,7 @@ void settingRow(World& w, GameObject& set, float y, const char* name, const char
 void rewardPanel(World& w, GameObject& canvas, const char* soon, GameObject*& title, GameObject*& body) {
     GameObject& top = panel(w, "RewardTitle", canvas);
     title = &top;
-    engine::Text& t = kit::label(w, "Reward", top, {0.5f, 0.5f}, {0, 170}, {kColumnWidth, 110}, "REWARD!", 88);
+    engine::Text& t = kit::label(w, "Reward", top, {0.5f, 0.5f}, {0, 170}, {600, 110}, "REWARD!", 88);
     t.color = {1.0f, 0.82f, 0.35f, 1};
     top.setActive(false);
 

@@ -1,9 +1,10 @@
-// Every panel of the title and ending screens on every screen shape a phone or a window may
-// have: each control is on the screen, big enough for a thumb and clear of the others, and
-// no two texts overlap.
+// Every panel of the title and ending screens, and of the game's own menu, result and reward
+// panels, on every screen shape a phone or a window may have: each control is on the screen,
+// big enough for a thumb and clear of the others, and no two texts overlap.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "src/game/GameManager.h"
+#include "src/shared/GlobalData.h"
 
 namespace {
 
@@ -28,13 +31,15 @@ struct Shown {
     std::vector<std::pair<std::string, UiBox>> controls, texts;
 };
 
-/// The controls and non-empty texts on screen, laid out for the screen's size.
-Shown shown(engine::World& w) {
+/// The controls a tap reaches and the non-empty texts under the objects named `roots`, laid
+/// out for the screen's size.
+Shown shown(engine::World& w, const std::vector<const char*>& roots = {"Canvas"}) {
     auto& ui = engine::ensureUi(w);
     ui.layout();
     Shown s;
     std::vector<engine::GameObject*> stack;
-    for (engine::GameObject* root : {w.find("Canvas")}) {
+    for (const char* name : roots) {
+        engine::GameObject* root = w.find(name);
         if (!root) continue;
         stack.push_back(root);
         while (!stack.empty()) {
@@ -44,7 +49,9 @@ Shown shown(engine::World& w) {
                 if (c->activeInHierarchy()) stack.push_back(c);
             auto* rect = o->getComponent<engine::UiRect>();
             if (!rect) continue;
-            if (o->getComponent<engine::Selectable>()) s.controls.emplace_back(o->name(), rect->screenRect());
+            auto* control = o->getComponent<engine::Selectable>();
+            if (control && ui.hitTest(rect->screenRect().center()).control == control)
+                s.controls.emplace_back(o->name(), rect->screenRect());
             // A caption belongs to its control; the control's own box is what counts.
             auto* t = o->getComponent<engine::Text>();
             if (t && !t->text().empty() && !(o->parent() && o->parent()->getComponent<engine::Selectable>()))
@@ -54,9 +61,10 @@ Shown shown(engine::World& w) {
     return s;
 }
 
-void check(engine::World& w, Vec2 screen, const std::string& what) {
+void check(engine::World& w, Vec2 screen, const std::string& what,
+           const std::vector<const char*>& roots = {"Canvas"}) {
     SCOPED_TRACE(what + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-    const Shown s = shown(w);
+    const Shown s = shown(w, roots);
     const float scale = w.find("Canvas")->getComponent<engine::Canvas>()->scaleFactor(screen);
     EXPECT_FALSE(s.texts.empty());
     for (std::size_t i = 0; i < s.controls.size(); ++i) {
@@ -124,6 +132,51 @@ TEST(ScreenLayout, EveryPanelFitsAndStaysTappableOnEveryShape) {
             auto w = open(p.scene, screen, p.presses, p.seconds);
             ASSERT_NE(w->find(p.panel), nullptr) << p.what;
             check(*w, screen, p.what);
+        }
+}
+
+TEST(ScreenLayout, TheGamesMenuAndPanelsFitAndStayTappableOnEveryShape) {
+    struct Panel {
+        const char* what;
+        std::vector<const char*> presses;
+        std::function<void(engine::World&)> setup;  // what brings the panel
+        const char* panel;  // the panel that must be showing
+        std::vector<const char*> roots;  // what is on screen with it
+    };
+    const auto stageCleared = [](bool coolDown, bool reward) {
+        return [=](engine::World& w) {
+            GlobalData& data = *GlobalData::instance;
+            data.hitEnemyNum = 99999;  // the longest lines
+            data.allEnemyNum = 99999;
+            data.stageScore = 987654321;
+            data.flagAdCoolTime = coolDown;
+            GameManager::instance->stage = 998;
+            GameManager::instance->StageEndDo();
+            for (int i = 0; i < 6.1 * 60; ++i) w.frame(1.0f / 60.0f);
+            if (!reward) return;
+            w.input().queueAdOutcome("earn");
+            w.input().pressOperation("UserChoseToWatchAd");
+            for (int i = 0; i < 1.2 * 60; ++i) w.frame(1.0f / 60.0f);
+        };
+    };
+    const std::vector<const char*> hud{"PauseButton", "BoomButton", "ScoreText", "StageText", "PausedHint"};
+    const Panel panels[] = {
+        {"play", {}, {}, "PauseButton", hud},
+        {"menu", {"MenuActive"}, {}, "MainMenuSet", {"menuSet", "PauseButton"}},
+        {"menu settings", {"MenuActive", "GameConfig"}, {}, "ConfigMenuSet", {"menuSet", "PauseButton"}},
+        {"menu reset question", {"MenuActive", "GameConfig", "ConfigInit"}, {}, "InitMenuSet", {"menuSet", "PauseButton"}},
+        {"frozen after a save", {"MenuActive", "ButtonSave"}, {}, "PausedHint", hud},
+        {"result panel", {}, stageCleared(false, false), "achieveMenu", {"achieveText", "achieveMenu", "PauseButton"}},
+        {"reduced result panel", {}, stageCleared(true, false), "achieveMenuNoAd",
+         {"achieveText", "achieveMenuNoAd", "PauseButton", "PausedHint"}},
+        {"reward panel", {}, stageCleared(false, true), "RewardMenu", {"RewardTitle", "RewardMenu", "PauseButton"}},
+    };
+    for (const Vec2 screen : kScreens)
+        for (const Panel& p : panels) {
+            auto w = open("GameScene", screen, p.presses, 0.1);
+            if (p.setup) p.setup(*w);
+            ASSERT_NE(w->find(p.panel), nullptr) << p.what;
+            check(*w, screen, p.what, p.roots);
         }
 }
 
