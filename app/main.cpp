@@ -114,6 +114,8 @@ int main(int argc, char** argv) {
         app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --screenshot-at seconds");
     auto* shotAtOpt = app.add_option("--screenshot-at", screenshotAt,
                                      "Unscaled seconds at which to take the screenshot (default: 0)");
+    app.add_flag("--autoplay", o.autoplay,
+                 "The game plays itself: a pilot steers, collects, bombs and taps through the panels");
     app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
     bool listScenes = false;
     app.add_flag("--list-scenes", listScenes, "List the scenes and exit");

@@ -565,8 +565,18 @@ bool Prefs::failWrite(std::string_view step, int error) {
     return false;
 }
 
+void Prefs::beginScratch() {
+    if (!scratch_) scratch_ = std::make_unique<std::map<std::string, Value, std::less<>>>(values_);
+}
+
+void Prefs::endScratch() {
+    if (!scratch_) return;
+    values_ = std::move(*scratch_);
+    scratch_.reset();
+}
+
 bool Prefs::flush() {
-    if (path_.empty()) {
+    if (path_.empty() || scratch_) {
         traceOp("flush", {}, {});
         return true;
     }

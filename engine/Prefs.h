@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -72,6 +73,15 @@ public:
     /// when the write failed; the previous file, if any, is then left as it was.
     bool flush();
 
+    /// A scratch session: from here on changes stay in memory and `flush` writes nothing;
+    /// `endScratch` brings back the values as they were at `beginScratch` and lets flushes
+    /// write again. For play that must leave no trace, such as a demonstration.
+    /// @warning Not nested: a second `beginScratch` keeps the first one's values.
+    void beginScratch();
+    void endScratch();
+    /// Whether a scratch session runs.
+    bool scratch() const { return scratch_ != nullptr; }
+
     /// The file of the store ("" when it lives in memory only).
     const std::string& path() const { return path_; }
     /// The name the damaged file was moved to at load, or "" when the file was sound.
@@ -99,6 +109,8 @@ private:
     TraceFn trace_;
     std::map<std::string, Value, std::less<>> values_;
     std::string quarantined_;
+    /// The values at `beginScratch`, while a scratch session runs.
+    std::unique_ptr<std::map<std::string, Value, std::less<>>> scratch_;
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ bool Runner::begin() {
     wo.assetRoot = options_.assetRoot;
     wo.quietLog = !options_.verbose;
     wo.headless = options_.headless;
+    wo.autoplay = options_.autoplay;
     World& world = s.world.emplace(wo);
     world.trace().reportCloseTo(&s.traceCloseError);
     if (std::string missing; !Sprites::indexPresent(world.resources().root(), missing)) {

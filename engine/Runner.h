@@ -33,6 +33,8 @@ struct RunOptions {
     /// Stop after this many frames, or seconds of unscaled time.
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
+    /// The game plays itself through the input, as a finger would.
+    bool autoplay = false;
     /// Log to stderr in headless runs too.
     bool verbose = false;
     /// A window filling the desktop.

@@ -78,6 +78,8 @@ public:
         std::string assetRoot;  ///< "" finds the build's asset folder
         bool quietLog = false;
         bool headless = true;  ///< no devices: silent audio, no haptics, scripted ads
+        /// The game plays itself: its own pilot touches the screen, as a finger would.
+        bool autoplay = false;
     };
 
     /// A world with no objects and no scene; register scenes, then load one.
@@ -100,6 +102,8 @@ public:
     Log& log() { return log_; }
     /// Whether the run has no devices (headless runs and tests): audio is tracked, not heard.
     bool headless() const { return options_.headless; }
+    /// Whether the run was asked to play itself (`Options::autoplay`).
+    bool autoplay() const { return options_.autoplay; }
     /// Writes one diagnostic line (stderr unless quiet, and the trace).
     void log(std::string_view msg) { log_.write(msg); }
 

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/GameSceneSections.h"
 #include "scenes/PoolTemplates.h"
+#include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
@@ -47,6 +48,7 @@ void addSharedData(World& w, Parts& parts) {
     parts.data = &w.createObject("GlobalData").addComponent<GlobalData>();
     // Opened straight from the command line: the stored settings, as the title would load them.
     if (first) parts.data->ConfigRead();
+    addAutoplayPilot(w);
 }
 
 void addCamera(World& w, Parts& parts) {

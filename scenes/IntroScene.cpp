@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "scenes/Background.h"
 #include "scenes/MenuPages.h"
+#include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
 #include "src/screens/IntroMenuScript.h"
@@ -52,6 +53,7 @@ void build(World& w) {
     buildBackground(w, camera, false);
 
     auto& menu = w.createObject("IntroMenu").addComponent<IntroMenuScript>();
+    menu.demoPilot = pilotTemplate(true);
     GameObject& canvas = screen::addCanvas(w);
     mainMenu(w, canvas, menu);
     screen::settingsPage(w, canvas, menu);

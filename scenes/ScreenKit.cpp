@@ -15,6 +15,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "scenes/GameSceneSections.h"
+#include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
@@ -37,6 +38,7 @@ void addSharedData(World& w) {
     const bool first = GlobalData::instance == nullptr;
     auto& data = w.createObject("GlobalData").addComponent<GlobalData>();
     if (first) data.ConfigRead();
+    addAutoplayPilot(w);
 }
 
 BgmManager& addMusic(World& w) {

@@ -476,6 +476,10 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     keep.clear();
 }
 
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+
+Collider& PhysicsWorld::colliderAt(std::size_t index) const { return *impl_->colliders.at(index); }
+
 void PhysicsWorld::addCollider(Collider& c) {
     if (c.registered_) return;
     c.registered_ = true;

@@ -53,6 +53,11 @@ public:
     int bodyCount() const;
     /// Pairs tracked now (close enough to be tested), touching or not.
     int contactCount() const;
+    /// The colliders taking part now (those of active objects), in no particular order: for a
+    /// tool that looks at the whole scene at once, such as the game's pilot.
+    /// @warning The order changes as objects come and go; read them, keep no index.
+    std::size_t colliderCount() const;
+    Collider& colliderAt(std::size_t index) const;
     /// Trigger entries dispatched by the last step.
     std::size_t lastEntryCount() const { return lastEntryCount_; }
 

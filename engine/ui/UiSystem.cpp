@@ -118,16 +118,21 @@ bool UiSystem::tap(Vec2 p) {
     return hit.object != nullptr;
 }
 
-bool UiSystem::pressOperation(std::string_view op) {
+Selectable* UiSystem::boundControl(std::string_view op, UiBox& where) {
     Selectable* found = nullptr;
-    UiBox foundBox;
     visit([&](GameObject& o, const UiBox& box, float, Vec2) {
         for (const auto& b : o.behaviours())
             if (auto* s = dynamic_cast<Selectable*>(b.get()); s && s->enabled() && s->operation == op) {
                 found = s;
-                foundBox = box;
+                where = box;
             }
     });
+    return found;
+}
+
+bool UiSystem::pressOperation(std::string_view op) {
+    UiBox foundBox;
+    Selectable* found = boundControl(op, foundBox);
     if (!found) {
         world_.log(fmt::format("UI: no active control is bound to \"{}\"", op));
         return false;
@@ -146,6 +151,16 @@ bool UiSystem::pressOperation(std::string_view op) {
         return false;
     }
     return tap(at);
+}
+
+bool UiSystem::tapPoint(std::string_view op, Vec2& centre) {
+    UiBox foundBox;
+    Selectable* found = boundControl(op, foundBox);
+    if (!found || !found->interactable) return false;
+    const Vec2 at = foundBox.center();
+    if (hitTest(at).control != found) return false;
+    centre = at;
+    return true;
 }
 
 bool UiSystem::touchOverControl(int index) const {

@@ -60,6 +60,10 @@ public:
     /// centre. False, with a log line, when there is none, it is not interactable, or
     /// something else covers it.
     bool pressOperation(std::string_view operation);
+    /// Where a finger would tap the topmost active control bound to `operation`: its centre,
+    /// when a tap there would reach it and it is interactable. False otherwise; logs nothing
+    /// (a pilot asks every frame whether a control is there to tap).
+    bool tapPoint(std::string_view operation, Vec2& centre);
     /// True while touch `index` of this frame is a finger that went down on the UI.
     bool touchOverControl(int index = 0) const;
 
@@ -89,6 +93,8 @@ private:
                   }});
     }
     void visitAll(const Visitor& v);
+    /// The topmost active control bound to `operation` and its box, or nullptr.
+    Selectable* boundControl(std::string_view operation, UiBox& where);
     void visitNode(GameObject& o, const UiBox& parent, float canvasScale, Vec2 scale, const Visitor& v);
     void sortCanvases();
     bool isNested(const Canvas& c) const;

@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "src/pilot/Pilot.h"
 #include "src/screens/BestRecord.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
@@ -28,7 +29,24 @@ void IntroMenuScript::start() {
     ShowBest();
 }
 
-void IntroMenuScript::update() { CheckESCButton(); }
+void IntroMenuScript::update() {
+    CheckESCButton();
+    CheckIdle();
+}
+
+void IntroMenuScript::CheckIdle() {
+    // A run that plays itself has its own pilot; one demonstration at a time.
+    if (!demoPilot || world().autoplay() || Pilot::instance) return;
+    const engine::Input& in = world().input();
+    if (in.touchCount() > 0 || in.buttonDown("Cancel")) {
+        idleTime = 0.0f;
+        return;
+    }
+    idleTime += world().time().unscaledDeltaTime();
+    if (idleTime < demoAfter) return;
+    idleTime = 0.0f;
+    world().instantiate(demoPilot, {});
+}
 
 void IntroMenuScript::ShowBest() {
     if (bestText) bestText->setText(BestRecord::Load(world().prefs()).Line());

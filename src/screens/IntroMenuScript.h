@@ -3,6 +3,7 @@
 /// the main menu, the settings and the confirmation of a progress reset.
 
 #include "engine/Behaviour.h"
+#include "engine/World.h"
 
 namespace engine {
 class GameObject;
@@ -21,6 +22,9 @@ public:
     engine::GameObject* ToggleVibrationOn = nullptr;   ///< vibration on
     engine::GameObject* ToggleVibrationOff = nullptr;  ///< vibration off
     engine::Text* bestText = nullptr;                  ///< the best score and furthest stage
+    engine::Template demoPilot;  ///< the pilot of the demonstration that plays when no one does
+    float demoAfter = 20.0f;     ///< seconds without a touch before the demonstration
+    float idleTime = 0.0f;       ///< seconds since the last touch
 
     void start() override;
     void update() override;
@@ -51,5 +55,7 @@ public:
 private:
     void LoadToggleConfigData();
     void CheckESCButton();
+    /// Starts the demonstration once no one has touched the screen for `demoAfter` seconds.
+    void CheckIdle();
     void ShowBest();
 };

@@ -1,0 +1,390 @@
+#include "src/pilot/Pilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "src/game/GameManager.h"
+#include "src/player/PlayerScript.h"
+#include "src/shared/GlobalData.h"
+
+Pilot* Pilot::instance = nullptr;
+
+namespace {
+
+using engine::Vec2;
+
+/// What a contact costs: ramming and beams take a life, a bullet one hull point of 20.
+constexpr float kLethal = 40.0f;
+constexpr float kBullet = 5.0f;
+/// Closer than this to something harmful starts to feel unsafe (world units).
+constexpr float kMargin = 0.45f;
+/// The moments ahead at which a candidate move is judged, and how much each one counts.
+constexpr float kAhead[] = {0.05f, 0.15f, 0.3f, 0.5f, 0.75f};
+constexpr float kAheadWeight[] = {1.0f, 1.0f, 0.8f, 0.45f, 0.25f};
+constexpr float kSoon = 0.3f;
+/// Directions tried each frame, at full and at less than half speed, and standing still.
+constexpr int kDirections = 16;
+constexpr float kSlow = 0.4f;
+/// How strongly the pilot is drawn to its goal, per world unit away.
+constexpr float kGoalPull = 0.6f;
+/// The finger stays this far (pixels) inside the screen; nearer the edge it lifts and
+/// touches down again in the middle, as a thumb would.
+constexpr float kFingerMargin = 40.0f;
+/// Seconds between two bombs: one flash clears what cornered the ship.
+constexpr float kBombRest = 1.5f;
+/// The progress keys a demonstration starts without (the settings stay).
+constexpr const char* kProgressKeys[] = {"Stage", "Score", "Boom", "Power", "Coin", "OldCoin", "Energy"};
+
+float lengthOf(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+/// How an object's tag makes the pilot treat it: 0 ignore, > 0 avoid, < 0 collect.
+float weightOf(const std::string& tag, bool bossDown, bool& lethal) {
+    lethal = false;
+    if (tag == "EnemyShot") return kBullet;
+    if (tag == "EnemyShotBoss") return bossDown ? 0.0f : kBullet;  // harmless once the boss is down
+    if (tag == "Enemy" || tag == "Boss" || tag == "Boss1" || tag == "Station" || tag == "Asteroid" ||
+        tag == "Laser") {
+        lethal = true;
+        return kLethal;
+    }
+    if (tag == "Item") return -1.0f;  // a coin
+    if (tag == "ItemR" || tag == "ItemSH" || tag == "ItemE" || tag == "ItemBL" || tag == "ItemRL") return -3.0f;
+    return 0.0f;
+}
+
+/// The rigid body that moves a collider: its own, or the nearest one above it.
+const engine::Rigidbody* moverOf(engine::Collider& c) {
+    if (const engine::Rigidbody* rb = c.attachedRigidbody()) return rb;
+    for (const engine::GameObject* o = c.gameObject().parent(); o; o = o->parent())
+        if (const auto* rb = o->getComponent<engine::Rigidbody>()) return rb;
+    return nullptr;
+}
+
+}  // namespace
+
+void Pilot::onCreate() {
+    if (instance && instance != this) {
+        world().destroy(gameObject());
+        return;
+    }
+    instance = this;
+    gameObject().setSurvivesSceneLoad(true);
+    // Room for the busiest boss fight, so a frame of play allocates nothing.
+    threats_.reserve(4096);
+    goodies_.reserve(256);
+    if (caption) caption->setActive(demo);
+    if (demo) BeginDemo();
+}
+
+void Pilot::onDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    // A run that ends during a demonstration leaves the store as the demo found it.
+    if (demoRunning_) world().prefs().endScratch();
+}
+
+void Pilot::BeginDemo() {
+    engine::Prefs& prefs = world().prefs();
+    prefs.beginScratch();
+    for (const char* key : kProgressKeys) prefs.deleteKey(key);  // the demo plays a first game
+    if (GlobalData* g = GlobalData::instance)
+        shared_ = {g->allEnemyNum,
+                   g->hitEnemyNum,
+                   g->stageScore,
+                   g->hitRatio,
+                   g->flagRewardPanelOnEndScene,
+                   g->flagRewardPanelOnGameScene,
+                   g->flagRewardMoney,
+                   g->flagRewardItems,
+                   g->flagAdCoolTime,
+                   g->flagAdCoolTimePop};
+    demoRunning_ = true;
+    world().log("Pilot: demo");
+    world().loadScene("GameScene");
+}
+
+void Pilot::EndDemo() {
+    if (!demoRunning_) return;
+    demoRunning_ = false;
+    if (GlobalData* g = GlobalData::instance) {
+        // Cool-downs a demo started end with it.
+        if (!shared_.flagAdCoolTime && g->flagAdCoolTime) g->StopCoolTimeMethod();
+        if (!shared_.flagAdCoolTimePop && g->flagAdCoolTimePop) g->StopCoolTimeMethodPop();
+        g->allEnemyNum = shared_.allEnemyNum;
+        g->hitEnemyNum = shared_.hitEnemyNum;
+        g->stageScore = shared_.stageScore;
+        g->hitRatio = shared_.hitRatio;
+        g->flagRewardPanelOnEndScene = shared_.flagRewardPanelOnEndScene;
+        g->flagRewardPanelOnGameScene = shared_.flagRewardPanelOnGameScene;
+        g->flagRewardMoney = shared_.flagRewardMoney;
+        g->flagRewardItems = shared_.flagRewardItems;
+        g->flagAdCoolTime = shared_.flagAdCoolTime;
+        g->flagAdCoolTimePop = shared_.flagAdCoolTimePop;
+    }
+    world().prefs().endScratch();
+    world().setTimeScale(1.0f);  // a back key during the demo may have paused the game
+    LiftFinger();
+    if (tapDown_) world().input().fingerUp(kTapFinger);
+    tapDown_ = false;
+    world().log("Pilot: demo over");
+    world().loadScene("IntroScene");
+    world().destroy(gameObject());
+}
+
+bool Pilot::PlayerTouched() const {
+    const engine::Input& in = world().input();
+    if (in.buttonDown("Cancel")) return true;
+    for (int i = 0; i < in.touchCount(); ++i) {
+        const engine::Touch& t = in.touch(i);
+        if (t.fingerId != kSteerFinger && t.fingerId != kTapFinger && t.phase == engine::TouchPhase::Began) return true;
+    }
+    return false;
+}
+
+void Pilot::update() {
+    engine::Input& in = world().input();
+    const float dt = world().time().unscaledDeltaTime();
+    if (tapDown_) {
+        in.fingerUp(kTapFinger);
+        tapDown_ = false;
+    }
+    bombRest_ = std::max(0.0f, bombRest_ - dt);
+
+    GameManager* gm = GameManager::instance;
+    if (demoRunning_) {
+        // One stage is the demonstration: its clearing, the ship's last life or a tap ends it.
+        const bool over = world().sceneName() == "EndScene" ||
+                          (world().sceneName() == "GameScene" && gm && gm->bossStat == GameManager::kStageCleared);
+        if (over || PlayerTouched()) {
+            EndDemo();
+            return;
+        }
+    }
+
+    if (world().sceneName() != "GameScene" || !gm) {
+        // The title's start, the ending screen's continue.
+        LiftFinger();
+        if (!TapWhenShown("ButtonStart")) shownFor_ = 0.0f;
+        return;
+    }
+    if (TapWhenShown("AchieveContinue") || TapWhenShown("AchieveNoAdContinue")) {
+        LiftFinger();
+        return;
+    }
+    shownFor_ = 0.0f;
+    auto* ship = gm->player ? gm->player->getComponent<PlayerScript>() : nullptr;
+    if (!ship || !gm->player->activeInHierarchy() || ship->isStageFinish || world().time().timeScale() == 0.0f) {
+        LiftFinger();
+        return;
+    }
+    Steer(*ship, *gm);
+}
+
+// --- seeing -------------------------------------------------------------------------------
+
+void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
+    threats_.clear();
+    goodies_.clear();
+    auto* physics = world().module<engine::PhysicsWorld>();
+    if (!physics) return;
+    const Vec2 at{ship.transform().position().x, ship.transform().position().y};
+    const float horizon = kAhead[std::size(kAhead) - 1];
+    const bool bossDown = gm.bossStat >= GameManager::kBossDestroyed;
+    for (std::size_t i = 0; i < physics->colliderCount(); ++i) {
+        engine::Collider& c = physics->colliderAt(i);
+        const engine::GameObject& o = c.gameObject();
+        if (&o == &ship.gameObject()) continue;
+        bool lethal = false;
+        const float weight = weightOf(o.tag(), bossDown, lethal);
+        if (weight == 0.0f) continue;
+
+        const engine::Collider::LocalBox box = c.localBox();
+        const engine::Vec3 scale = o.transform().lossyScale();
+        const engine::Vec3 centre = o.transform().transformPoint({box.offset.x, box.offset.y, 0.0f});
+        const float angle = o.transform().rotation() * 3.14159265f / 180.0f;
+        Thing t{{centre.x, centre.y},
+                {},
+                {0.5f * box.size.x * std::fabs(scale.x), 0.5f * box.size.y * std::fabs(scale.y)},
+                std::cos(angle),
+                std::sin(angle),
+                weight,
+                lethal};
+        if (const engine::Rigidbody* rb = moverOf(c)) t.velocity = rb->velocity();
+
+        // Only what could meet the ship within the horizon matters.
+        const Vec2 d = t.centre - at;
+        const float reach = (maxSpeed + lengthOf(t.velocity)) * horizon + t.half.x + t.half.y + 1.5f;
+        if (weight > 0.0f) {
+            if (lengthOf(d) > reach) continue;
+            if (threats_.size() < threats_.capacity()) threats_.push_back(t);
+        } else if (goodies_.size() < goodies_.capacity()) {
+            goodies_.push_back(t);
+        }
+    }
+}
+
+Pilot::Outlook Pilot::Judge(const PlayerScript& ship, Vec2 from, Vec2 velocity) const {
+    Outlook out;
+    const Vec2 shipHalf = ship.chrSize;
+    for (std::size_t k = 0; k < std::size(kAhead); ++k) {
+        const float t = kAhead[k];
+        const engine::Vec3 s3 = const_cast<PlayerScript&>(ship).CheckPlayerBoundary(from.x + velocity.x * t,
+                                                                                    from.y + velocity.y * t);
+        const Vec2 s{s3.x, s3.y};
+        for (const Thing& th : threats_) {
+            const Vec2 c = th.centre + th.velocity * t;
+            const Vec2 d = s - c;
+            // The ship's box seen in the thing's own frame, as extents added to the thing's.
+            const float lx = std::fabs(d.x * th.cosA + d.y * th.sinA);
+            const float ly = std::fabs(-d.x * th.sinA + d.y * th.cosA);
+            const float ex = std::fabs(th.cosA) * shipHalf.x + std::fabs(th.sinA) * shipHalf.y;
+            const float ey = std::fabs(th.sinA) * shipHalf.x + std::fabs(th.cosA) * shipHalf.y;
+            const float gap = std::max(lx - th.half.x - ex, ly - th.half.y - ey);
+            if (gap >= kMargin) continue;
+            if (gap < 0.0f) {
+                out.danger += kAheadWeight[k] * th.weight * (1.0f - gap);
+                if (t <= kSoon) out.hitSoon += th.weight;
+            } else {
+                const float near = 1.0f - gap / kMargin;
+                out.danger += kAheadWeight[k] * th.weight * 0.25f * near * near;
+            }
+        }
+    }
+    return out;
+}
+
+Vec2 Pilot::Goal(Vec2 from, const GameManager& gm) const {
+    // A pick-up within reach first: the nearest, valued items before coins.
+    float best = 1e9f;
+    Vec2 goal{homeX, from.y};
+    bool collecting = false;
+    for (const Thing& g : goodies_) {
+        const Vec2 d = g.centre - from;
+        const float dist = lengthOf(d);
+        if (dist > 7.0f) continue;
+        const Vec2 meet = g.centre + g.velocity * (dist / maxSpeed);
+        const float cost = dist / -g.weight;
+        if (cost < best && meet.x > -7.2f) {
+            best = cost;
+            goal = meet;
+            collecting = true;
+        }
+    }
+    if (collecting) return goal;
+    // Otherwise line up with the nearest foe ahead, the boss or the station's core first.
+    const float y = from.y;
+    float bestScore = 1e9f;
+    for (const Thing& t : threats_) {
+        if (!t.lethal || t.centre.x < from.x + 1.0f || t.centre.x > 8.5f) continue;
+        const float score = std::fabs(t.centre.y - y) + 0.3f * (t.centre.x - from.x);
+        if (score < bestScore) {
+            bestScore = score;
+            goal.y = t.centre.y;
+        }
+    }
+    if (gm.bossStat == GameManager::kBossFight) {
+        if (gm.enemyCenter && gm.enemyCenter->activeInHierarchy()) goal.y = gm.enemyCenter->transform().position().y;
+    }
+    return goal;
+}
+
+// --- steering -----------------------------------------------------------------------------
+
+void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
+    engine::Input& in = world().input();
+    if (!fingerDown_) {
+        // A finger on the screen first; it anchors the drag, and moves from the next frame on.
+        finger_ = in.screenSize() * 0.5f;
+        in.fingerDown(kSteerFinger, finger_);
+        fingerDown_ = true;
+        return;
+    }
+    Look(ship, gm);
+    const Vec2 from{ship.transform().position().x, ship.transform().position().y};
+    const Vec2 goal = Goal(from, gm);
+
+    Vec2 bestVelocity{};
+    Outlook bestOutlook;
+    float bestCost = 1e30f;
+    auto consider = [&](Vec2 v) {
+        const Outlook o = Judge(ship, from, v);
+        const engine::Vec3 s = ship.CheckPlayerBoundary(from.x + v.x * kSoon, from.y + v.y * kSoon);
+        const float toGoal = lengthOf(Vec2{s.x, s.y} - goal);
+        const float turn = lengthOf(v - lastVelocity_) / maxSpeed;
+        // The rim of the play area leaves no way out: keep off it.
+        const float rim = std::max(0.0f, std::fabs(s.y) - 3.2f) + std::max(0.0f, -6.8f - s.x);
+        const float cost = o.danger + kGoalPull * toGoal + 0.15f * turn + 2.0f * rim;
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestVelocity = v;
+            bestOutlook = o;
+        }
+    };
+    consider({});
+    for (int i = 0; i < kDirections; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kDirections;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        consider(dir * maxSpeed);
+        consider(dir * (maxSpeed * kSlow));
+    }
+    // Cornered: no move escapes a ram, a beam or a volley. Tap the bomb button.
+    if (bestOutlook.hitSoon >= std::min(kLethal, 3.0f * kBullet) && !ship.isRespawnTime && ship.boomCount > 0 &&
+        bombRest_ <= 0.0f) {
+        Vec2 bomb;
+        if (engine::ensureUi(world()).tapPoint("BoomTriggerButton", bomb)) {
+            Tap(bomb);
+            bombRest_ = kBombRest;
+        }
+    }
+    lastVelocity_ = bestVelocity;
+    const float dt = world().time().deltaTime();
+    MoveFinger(from, from + bestVelocity * dt);
+}
+
+void Pilot::MoveFinger(Vec2 shipFrom, Vec2 shipTo) {
+    engine::Camera* camera = engine::Camera::main(world());
+    if (!camera) return;
+    const Vec2 a = camera->worldToScreenPoint({shipFrom.x, shipFrom.y, 0.0f});
+    const Vec2 b = camera->worldToScreenPoint({shipTo.x, shipTo.y, 0.0f});
+    const Vec2 next = finger_ + (b - a);
+    const Vec2 screen = world().input().screenSize();
+    if (next.x < kFingerMargin || next.y < kFingerMargin || next.x > screen.x - kFingerMargin ||
+        next.y > screen.y - kFingerMargin) {
+        LiftFinger();  // a new grip in the middle next frame
+        return;
+    }
+    if (next.x == finger_.x && next.y == finger_.y) return;
+    finger_ = next;
+    world().input().fingerMove(kSteerFinger, finger_);
+}
+
+void Pilot::LiftFinger() {
+    if (!fingerDown_) return;
+    world().input().fingerUp(kSteerFinger);
+    fingerDown_ = false;
+}
+
+// --- tapping ------------------------------------------------------------------------------
+
+bool Pilot::TapWhenShown(const char* operation) {
+    Vec2 at;
+    if (!engine::ensureUi(world()).tapPoint(operation, at)) return false;
+    shownFor_ += world().time().unscaledDeltaTime();
+    if (shownFor_ >= tapDelay && !tapDown_) {
+        Tap(at);
+        shownFor_ = 0.0f;
+    }
+    return true;
+}
+
+void Pilot::Tap(Vec2 screen) {
+    world().input().fingerDown(kTapFinger, screen);
+    tapDown_ = true;  // lifted next frame
+}

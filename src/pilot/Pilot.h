@@ -1,0 +1,89 @@
+#pragma once
+/// The autoplay pilot: plays the game as a decent player would, through the same input a
+/// finger gives (it queues touches; it never moves the ship itself). It steers clear of
+/// bullets, beams, ships and asteroids, goes for coins and items, lines up with what it
+/// must shoot down, taps the bomb button when cornered and taps through the panels.
+///
+/// It runs for a whole run (`--autoplay`: its object survives scene loads) or as the title
+/// screen's demonstration, which plays one stage in a scratch session of the store, so a
+/// demo changes no progress, settings or cool-downs; any tap returns to the title.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+class GameManager;
+class PlayerScript;
+
+class Pilot : public engine::Behaviour {
+public:
+    /// The live pilot, or nullptr.
+    static Pilot* instance;
+
+    // Editor values.
+    bool demo = false;  ///< a demonstration for the title: one stage, then back to it
+    engine::GameObject* caption = nullptr;  ///< "DEMO — tap to play", shown while a demo runs
+    float maxSpeed = 11.0f;  ///< how fast the finger moves the ship at most, units per second
+    float homeX = -5.0f;  ///< where the ship waits when nothing calls it elsewhere
+    float tapDelay = 1.0f;  ///< seconds a panel shows before the pilot taps it, as a reader would
+
+    /// Fingers the pilot uses; any other finger is the player's.
+    static constexpr std::int64_t kSteerFinger = 0x5001;
+    static constexpr std::int64_t kTapFinger = 0x5002;
+
+    void onCreate() override;
+    void onDestroy() override;
+    void update() override;
+
+    /// Ends the demonstration: the store and the shared data as they were, the title again.
+    void EndDemo();
+
+private:
+    /// Something to avoid (weight > 0) or to collect (weight < 0), as seen this frame.
+    struct Thing {
+        engine::Vec2 centre;
+        engine::Vec2 velocity;
+        engine::Vec2 half;  ///< half extents in its own frame
+        float cosA, sinA;  ///< its rotation
+        float weight;
+        bool lethal;  ///< costs a life, not a hull point
+    };
+    /// What one candidate move would meet.
+    struct Outlook {
+        float danger = 0.0f;
+        float hitSoon = 0.0f;  ///< weight of the contacts within the next 0.3 s
+    };
+
+    void BeginDemo();
+    bool PlayerTouched() const;
+    void Look(const PlayerScript& ship, const GameManager& gm);
+    Outlook Judge(const PlayerScript& ship, engine::Vec2 from, engine::Vec2 velocity) const;
+    engine::Vec2 Goal(engine::Vec2 from, const GameManager& gm) const;
+    void Steer(PlayerScript& ship, const GameManager& gm);
+    void MoveFinger(engine::Vec2 shipFrom, engine::Vec2 shipTo);
+    void LiftFinger();
+    /// Taps the control bound to `operation` once it has shown for `tapDelay`; true if one is there.
+    bool TapWhenShown(const char* operation);
+    void Tap(engine::Vec2 screen);
+
+    std::vector<Thing> threats_;
+    std::vector<Thing> goodies_;
+    engine::Vec2 lastVelocity_{};
+    engine::Vec2 finger_{};
+    bool fingerDown_ = false;
+    bool tapDown_ = false;
+    float shownFor_ = 0.0f;  ///< how long the control about to be tapped has shown
+    float bombRest_ = 0.0f;  ///< seconds before another bomb
+    bool demoRunning_ = false;
+
+    /// The shared data's stage statistics, reward flags and cool-downs before a demo.
+    struct SharedState {
+        std::int32_t allEnemyNum, hitEnemyNum, stageScore;
+        float hitRatio;
+        bool flagRewardPanelOnEndScene, flagRewardPanelOnGameScene, flagRewardMoney, flagRewardItems,
+            flagAdCoolTime, flagAdCoolTimePop;
+    };
+    SharedState shared_{};
+};

@@ -1,0 +1,151 @@
+// The title's demonstration: 20 s without a touch, the pilot plays a stage under a caption,
+// any tap or the back key returns to the title, and the store is never written.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/SceneRegistry.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "src/game/GameManager.h"
+#include "src/pilot/Pilot.h"
+#include "src/shared/GlobalData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// The title screen over a store that holds a game in progress.
+class Title : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("starlance-attract-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        store_ = dir_ / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
+        {
+            engine::Prefs p(store_.string());
+            p.setInt("BGM", 1);
+            p.setInt("Sound", 0);
+            p.setInt("Vib", 1);
+            p.setInt("Stage", 4);
+            p.setFloat("Score", 1234.0f);
+            p.setInt("Boom", 2);
+            p.setInt("Power", 3);
+            p.setFloat("BestScore", 1234.0f);
+            p.setInt("BestStage", 4);
+            ASSERT_TRUE(p.flush());
+        }
+        before_ = bytesOf(store_);
+        engine::World::Options options;
+        options.seed = 6;
+        options.quietLog = true;
+        options.prefsPath = store_.string();
+        world = std::make_unique<engine::World>(options);
+        engine::SceneRegistry::registerAll(*world);
+        ASSERT_TRUE(world->loadSceneNow("IntroScene"));
+    }
+    void TearDown() override {
+        world.reset();
+        fs::remove_all(dir_);
+    }
+
+    double now() const { return world->time().unscaledTime(); }
+    void runTo(double t) {
+        while (now() < t) world->frame(kDt);
+    }
+    bool runUntil(const std::function<bool()>& done, double seconds) {
+        const double end = now() + seconds;
+        while (now() < end) {
+            world->frame(kDt);
+            if (done()) return true;
+        }
+        return false;
+    }
+    /// A finger taps a corner of the screen, clear of every control.
+    void tap() {
+        world->input().fingerDown(1, {60, 60});
+        world->frame(kDt);
+        world->input().fingerUp(1);
+        world->frame(kDt);
+    }
+    const std::string& scene() const { return world->sceneName(); }
+    bool storeUntouched() const { return bytesOf(store_) == before_; }
+
+    std::unique_ptr<engine::World> world;
+
+private:
+    fs::path dir_, store_;
+    std::string before_;
+};
+
+TEST_F(Title, TwentySecondsWithoutATouchStartTheDemoOfTheFirstStageUnderItsCaption) {
+    runTo(19.9);
+    EXPECT_EQ(scene(), "IntroScene");
+    runTo(20.1);
+    ASSERT_EQ(scene(), "GameScene");
+    ASSERT_NE(Pilot::instance, nullptr);
+    ASSERT_NE(Pilot::instance->caption, nullptr);
+    EXPECT_TRUE(Pilot::instance->caption->activeInHierarchy());
+    EXPECT_EQ(Pilot::instance->caption->getComponentInChildren<engine::Text>()->text(), "DEMO — tap to play");
+    EXPECT_EQ(GameManager::instance->stage, 0) << "a demo plays a first game, not the stored one";
+}
+
+TEST_F(Title, ATouchPutsTheDemoOffForAnotherTwentySeconds) {
+    runTo(12.0);
+    tap();
+    runTo(31.9);
+    EXPECT_EQ(scene(), "IntroScene");
+    runTo(32.2);
+    EXPECT_EQ(scene(), "GameScene");
+}
+
+TEST_F(Title, AnyTapOrTheBackKeyEndsTheDemoAndLeavesTheStoreAsItWas) {
+    for (bool backKey : {false, true}) {
+        runUntil([&] { return scene() == "GameScene"; }, 25.0);
+        runUntil([] { return false; }, 8.0);  // the pilot plays
+        if (backKey) world->input().pressButton("Cancel");
+        else tap();
+        EXPECT_TRUE(runUntil([&] { return scene() == "IntroScene"; }, 0.2)) << "back key " << backKey;
+        EXPECT_EQ(Pilot::instance, nullptr);
+        EXPECT_FALSE(world->quitRequested()) << "the back key leaves the demo, not the game";
+        EXPECT_EQ(world->time().timeScale(), 1.0f);
+        EXPECT_EQ(world->prefs().getInt("Stage"), 4);
+        EXPECT_EQ(world->prefs().getInt("Boom"), 2);
+        world->prefs().flush();
+        EXPECT_TRUE(storeUntouched());
+    }
+}
+
+TEST_F(Title, ADemoPlaysOneStageThenTheTitleComesBackWithNothingChanged) {
+    runUntil([&] { return scene() == "GameScene"; }, 25.0);
+    ASSERT_TRUE(runUntil([&] { return scene() == "IntroScene"; }, 400.0));
+    EXPECT_EQ(Pilot::instance, nullptr);
+    const GlobalData& g = *GlobalData::instance;
+    EXPECT_EQ(g.allEnemyNum, 0);
+    EXPECT_EQ(g.stageScore, 0);
+    EXPECT_FALSE(g.flagAdCoolTime);
+    EXPECT_FALSE(g.flagAdCoolTimePop);
+    EXPECT_FALSE(g.flagSoundOn) << "the stored settings still hold";
+    world->prefs().flush();
+    EXPECT_TRUE(storeUntouched());
+    // And the title goes on as a title: the next demo after another 20 s.
+    runTo(now() + 19.0);
+    EXPECT_EQ(scene(), "IntroScene");
+}
+
+}  // namespace
