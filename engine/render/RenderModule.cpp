@@ -40,6 +40,10 @@ void RenderModule::setTarget(SDL_Renderer* renderer) {
     if (renderer == target_) return;
     sprites_.releaseTextures();
     target_ = renderer;
+    // SDL's software renderer rounds each rectangle on its own: parts drawn side by side
+    // would show their seams. A GPU renderer places them exactly.
+    SDL_RendererInfo info{};
+    drawParts_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
     ++targetGeneration_;
 }
 
@@ -228,7 +232,18 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
     const Vec2 size = r.size();
     const float x0 = -r.pivot.x * size.x, y0 = -r.pivot.y * size.y;
     if (!r.tiled || !r.drawSize) {
-        piece(x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
+        if (!r.sprite->cut || !drawParts_) {
+            piece(x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
+            return;
+        }
+        // Only the parts with something to see; texture v runs down, local y up.
+        const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
+        for (const Sprite::Part& p : r.sprite->parts) {
+            const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
+            const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;
+            piece(x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0,
+                  u1, v1);
+        }
         return;
     }
     // Tiles at the sprite's own size from the bottom-left corner; the last row and column

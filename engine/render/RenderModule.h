@@ -59,7 +59,8 @@ public:
     void afterUpdate(World& world) override;
     /// Draws the sprites, when a target is set. Does not present. Sprites under an opaque one
     /// that covers the whole target are not drawn, nor is the target cleared under it; opaque
-    /// sprites at full alpha are drawn without blending.
+    /// sprites at full alpha are drawn without blending; on a GPU renderer, large sprites that
+    /// are mostly see-through are drawn by their visible parts only.
     void render(World& world) override;
     /// Output pixels the last `render` wrote: the clear and every sprite drawn (each as its
     /// rectangle within the target). Modules drawing after it (the UI) are not counted.
@@ -95,6 +96,7 @@ private:
     std::vector<SpriteRenderer*> leaving_;
     std::vector<DrawItem> drawList_;
     double drawnPixels_ = 0.0;
+    bool drawParts_ = false;  ///< mostly see-through sprites are drawn by their visible parts
     Vec2 outputNow_{};  ///< the target's size during `render`
 };
 

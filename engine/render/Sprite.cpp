@@ -62,6 +62,44 @@ bool everyPixelOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+/// Cuts a mostly see-through image into the runs of 16-pixel cells, along each row of cells,
+/// that hold a visible pixel. Small images and images visible nearly everywhere stay whole.
+void cutIntoParts(Sprite& sprite, SDL_Surface* surface) {
+    constexpr int kCell = 16;
+    constexpr int kMinPixels = 256 * 256;  // below this the extra draws cost more than they save
+    constexpr double kWorthIt = 0.6;  // cut only when at most this share of the cells shows
+    sprite.parts.clear();
+    sprite.cut = false;
+    const SDL_PixelFormat& f = *surface->format;
+    if (sprite.opaque || surface->w * surface->h < kMinPixels || f.BytesPerPixel != 4 || f.Amask == 0) return;
+    if (SDL_LockSurface(surface) != 0) return;
+    const int cols = (surface->w + kCell - 1) / kCell, rows = (surface->h + kCell - 1) / kCell;
+    std::vector<char> seen(static_cast<std::size_t>(cols * rows), 0);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        char* cells = &seen[static_cast<std::size_t>((y / kCell) * cols)];
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] & f.Amask) cells[x / kCell] = 1;
+    }
+    SDL_UnlockSurface(surface);
+    std::size_t shown = 0;
+    for (char c : seen) shown += c ? 1 : 0;
+    if (static_cast<double>(shown) > kWorthIt * static_cast<double>(seen.size())) return;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols;) {
+            if (!seen[static_cast<std::size_t>(r * cols + c)]) {
+                ++c;
+                continue;
+            }
+            const int from = c;
+            while (c < cols && seen[static_cast<std::size_t>(r * cols + c)]) ++c;
+            sprite.parts.push_back({from * kCell, r * kCell, std::min(c * kCell, surface->w),
+                                    std::min((r + 1) * kCell, surface->h)});
+        }
+    sprite.cut = true;
+}
+
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
@@ -189,6 +227,7 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
         SDL_Surface* surface = IMG_Load(s.path.c_str());
         if (surface) {
             s.opaque = everyPixelOpaque(surface);
+            cutIntoParts(s, surface);
             s.texture = makeTexture(renderer, surface);
             SDL_FreeSurface(surface);
             if (s.texture) return s.texture;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -28,6 +29,15 @@ struct Sprite {
     /// True when every pixel is fully opaque: drawn at full alpha it needs no blending and
     /// hides what lies under it. Known once the pixels are decoded (the first draw).
     bool opaque = false;
+    /// A rectangle of the image in pixels (x to the right, y down).
+    struct Part {
+        int x0, y0, x1, y1;
+    };
+    /// For a large image that is mostly see-through (a star field): the parts that hold any
+    /// visible pixel, and `cut` set; drawing only them spares the fill of empty space. Known
+    /// once the pixels are decoded.
+    std::vector<Part> parts;
+    bool cut = false;
 
     /// Width and height in world units (pixels / pixels per unit).
     Vec2 worldSize() const {

@@ -107,6 +107,39 @@ TEST_F(Draw, WhatAnOpaqueFullViewSpriteHidesIsNotDrawn) {
     }
 }
 
+// A large, mostly see-through image is known by its visible parts (runs of 16-pixel cells),
+// which a GPU renderer draws instead of the whole: star fields cost their stars, not the sky.
+TEST_F(Draw, MostlySeeThroughImagesAreCutIntoTheirVisibleParts) {
+    const SDL_Color clear{0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        int split;  ///< see-through left of it, opaque white right of it
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"strip", 488, true},  // cells from 480: the parts reach a little past the pixels
+        {"half", 256, true},
+        {"mostly", 100, false},
+    };
+    RenderModule& rm = ensureRendering(*world);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        assets.png(tc.name, 512, 512, clear, kWhite, tc.split);
+        const Sprite* sprite = rm.sprites().find(tc.name);
+        ASSERT_NE(rm.texture(*sprite), nullptr);
+        EXPECT_EQ(sprite->cut, tc.cut);
+        if (!tc.cut) continue;
+        long area = 0;
+        for (const Sprite::Part& p : sprite->parts) {
+            EXPECT_GE(p.x0, tc.split / 16 * 16);
+            EXPECT_EQ(p.x1, 512);
+            area += static_cast<long>(p.x1 - p.x0) * (p.y1 - p.y0);
+        }
+        EXPECT_EQ(area, static_cast<long>(512 - tc.split / 16 * 16) * 512);
+        EXPECT_EQ(sprite->parts.size(), 32u) << "one run a row of cells";
+    }
+}
+
 TEST_F(Draw, FlipXMirrorsAboutThePivot) {
     SpriteRenderer& r = makeSprite(*world, "halves", {0, 0, 0});  // 2 × 1 units
     EXPECT_TRUE(near(at(-0.5f, 0), kRed));
