@@ -38,17 +38,17 @@ engine::Text& resultLine(World& w, GameObject& panel, float y, const char* name,
 void fullPanel(World& w, GameObject& canvas, GameManager& gm, Admob1& ads) {
     GameObject& set = screen::panel(w, "achieveMenu", canvas);
     gm.achieveMenu = &set;
-    screen::card(w, set, {0, -40}, {820, 540});
-    gm.hitRatioText = &resultLine(w, set, 140, "HIT RATIO", "HitRatioText");
-    gm.stageScoreText = &resultLine(w, set, 70, "STAGE POINTS", "StageScoreText");
+    screen::card(w, set, {0, -68}, {820, 480});  // its top clears the pause control at 4:3
+    gm.hitRatioText = &resultLine(w, set, 126, "HIT RATIO", "HitRatioText");
+    gm.stageScoreText = &resultLine(w, set, 58, "STAGE POINTS", "StageScoreText");
     // The glow blinks behind the offer; the offer itself stays put and tappable.
-    engine::Image& glow = kit::image(w, "adBG", set, kCentre, {0, -50}, {640, 136}, "button_tint");
+    engine::Image& glow = kit::image(w, "adBG", set, kCentre, {0, -58}, {640, 136}, "button_tint");
     glow.color = kGlow;
     glow.raycastTarget = false;
     gm.adBG = &glow.gameObject();
-    kit::button(w, "AdButton", set, kCentre, {0, -50}, {600, 100}, "ad_banner", "UserChoseToWatchAd",
+    kit::button(w, "AdButton", set, kCentre, {0, -58}, {600, 100}, "ad_banner", "UserChoseToWatchAd",
                 [&ads] { ads.UserChoseToWatchAd(); });
-    screen::menuButton(w, "ContinueButton", set, {0, -205}, {440, 104}, "CONTINUE", "AchieveContinue",
+    screen::menuButton(w, "ContinueButton", set, {0, -210}, {440, 104}, "CONTINUE", "AchieveContinue",
                        [&gm] { gm.AchieveContinue(); }, true);
     set.setActive(false);
 }
@@ -57,7 +57,7 @@ void fullPanel(World& w, GameObject& canvas, GameManager& gm, Admob1& ads) {
 void reducedPanel(World& w, GameObject& canvas, GameManager& gm) {
     GameObject& set = screen::panel(w, "achieveMenuNoAd", canvas);
     gm.achieveMenuNoAd = &set;
-    screen::card(w, set, {0, -20}, {820, 420});
+    screen::card(w, set, {0, -30}, {820, 400});
     gm.hitRatioNoAdText = &resultLine(w, set, 110, "HIT RATIO", "HitRatioNoAdText");
     gm.stageScoreNoAdText = &resultLine(w, set, 40, "STAGE POINTS", "StageScoreNoAdText");
     screen::menuButton(w, "ContinueButton", set, {0, -110}, {440, 104}, "CONTINUE", "AchieveNoAdContinue",
