@@ -92,7 +92,8 @@ void readSize(const std::string& text, int& width, int& height) {
 int main(int argc, char** argv) {
     engine::RunOptions o;
     CLI::App app{"Starlance: a side-scrolling space shooter. Drag anywhere to steer; the ship fires on its own."};
-    app.set_version_flag("--version", "starlance 0.1");
+    o.version = STARLANCE_VERSION;
+    app.set_version_flag("--version", "starlance " + o.version);
 
     std::string dt, seed, frames, seconds, size = "1280x720", screenshotAt;
     app.add_flag("--headless", o.headless, "No window, no audio device, a fixed frame time, as fast as possible");
@@ -108,14 +109,17 @@ int main(int argc, char** argv) {
     auto* inputOpt = app.add_option("--input", o.inputFile, "Scripted input timeline, a text file (see README)");
     auto* traceOpt = app.add_option("--trace", o.traceFile, "Write the trace (JSON Lines) to this file");
     app.add_flag("--trace-objects", o.traceObjects, "Add activation changes to the trace");
-    app.add_option("--size", size, "Logical screen size WxH in pixels (default: 1280x720)");
+    auto* sizeOpt = app.add_option("--size", size, "Logical screen size WxH in pixels (default: 1280x720)");
     app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
     auto* shotOpt =
         app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --screenshot-at seconds");
     auto* shotAtOpt = app.add_option("--screenshot-at", screenshotAt,
                                      "Unscaled seconds at which to take the screenshot (default: 0)");
-    app.add_flag("--autoplay", o.autoplay,
+    auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
                  "The game plays itself: a pilot steers, collects, bombs and taps through the panels");
+    auto* recordOpt = app.add_option("--record", o.recordFile, "Write the run as a replay to this file when it ends");
+    auto* replayOpt = app.add_option(
+        "--replay", o.replayFile, "Play a replay headless: its seed, scene, size, store and frame times are used");
     app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
     bool listScenes = false;
     app.add_flag("--list-scenes", listScenes, "List the scenes and exit");
@@ -123,9 +127,15 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
         // An empty value never stands for the default: say so instead of guessing.
-        for (CLI::Option* text : {prefsOpt, sceneOpt, assetsOpt, inputOpt, traceOpt, shotOpt})
+        for (CLI::Option* text : {prefsOpt, sceneOpt, assetsOpt, inputOpt, traceOpt, shotOpt, recordOpt, replayOpt})
             if (*text && text->as<std::string>().empty())
                 throw CLI::ValidationError(text->get_name(), "expected a value, got an empty one");
+        // A replay brings what changes play; an option that would change it again is a mistake.
+        if (*replayOpt)
+            for (CLI::Option* set : {dtOpt, seedOpt, prefsOpt, sceneOpt, inputOpt, sizeOpt, autoplayOpt})
+                if (*set)
+                    throw CLI::ValidationError(set->get_name(),
+                                               "cannot go with --replay, which brings its own (it plays as recorded)");
         if (*dtOpt)
             o.dt = static_cast<float>(
                 readReal("--dt", dt, 0.0001, 1.0 / 3.0, "seconds from 0.0001 to 1/3, for example 0.02 or 1/60", true));

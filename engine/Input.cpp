@@ -12,7 +12,45 @@ Input::Input() {
     frameButtons_.reserve(4);
 }
 
-void Input::pressButton(std::string_view name) { buttons_.emplace_back(name); }
+void Input::raw(const Raw& r) {
+    using K = InputEvent::Kind;
+    static constexpr K kinds[] = {K::FingerDown, K::FingerMove, K::FingerUp, K::FingerCancel};
+    tell(kinds[static_cast<int>(r.ev)], r.id, r.pos);
+    queue_.push_back(r);
+}
+
+void Input::pressButton(std::string_view name) {
+    tell(InputEvent::Kind::Button, 0, {}, name);
+    buttons_.emplace_back(name);
+}
+
+void Input::pressOperation(std::string_view op) {
+    tell(InputEvent::Kind::Operation, 0, {}, op);
+    operations_.emplace_back(op);
+}
+
+void Input::queueAdOutcome(std::string_view outcome) {
+    tell(InputEvent::Kind::AdOutcome, 0, {}, outcome);
+    adOutcomes_.emplace_back(outcome);
+}
+
+void Input::setScreenSize(Vec2 size) {
+    tell(InputEvent::Kind::ScreenSize, 0, size);
+    screen_ = size;
+}
+
+void Input::apply(const InputEvent& e) {
+    switch (e.kind) {
+    case InputEvent::Kind::FingerDown: fingerDown(e.finger, e.position); break;
+    case InputEvent::Kind::FingerMove: fingerMove(e.finger, e.position); break;
+    case InputEvent::Kind::FingerUp: fingerUp(e.finger); break;
+    case InputEvent::Kind::FingerCancel: fingerCancel(e.finger); break;
+    case InputEvent::Kind::Button: pressButton(e.name); break;
+    case InputEvent::Kind::Operation: pressOperation(e.name); break;
+    case InputEvent::Kind::AdOutcome: queueAdOutcome(e.name); break;
+    case InputEvent::Kind::ScreenSize: setScreenSize(e.position); break;
+    }
+}
 
 Touch* Input::find(std::int64_t id) {
     for (Touch& t : touches_)

@@ -23,6 +23,22 @@ struct Touch {
     Vec2 position{};
 };
 
+/// One raw event as it reaches the input: what a replay stores and plays back.
+struct InputEvent {
+    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, Button, Operation, AdOutcome, ScreenSize };
+    Kind kind = Kind::FingerUp;
+    std::int64_t finger = 0;
+    Vec2 position{};  ///< pixels; the screen's new size for ScreenSize
+    std::string_view name;  ///< the button, operation or advertisement outcome
+};
+
+/// Hears every raw event queued while it is attached (a run being recorded).
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void tapped(const InputEvent& event) = 0;
+};
+
 /// The input state of one frame. Platform code (or the input script) queues raw events at
 /// any time; `beginFrame` turns them into this frame's touches and button presses.
 /// @warning A touch lifted in the frame it went down is reported as Began this frame and
@@ -32,14 +48,20 @@ public:
     /// Reserves room for a busy frame's events, so play allocates nothing.
     Input();
     /// Queue one raw event of finger `id` (pixels of the logical screen) for the next frame.
-    void fingerDown(std::int64_t id, Vec2 pos) { queue_.push_back({Ev::Down, id, pos}); }
-    void fingerMove(std::int64_t id, Vec2 pos) { queue_.push_back({Ev::Move, id, pos}); }
-    void fingerUp(std::int64_t id) { queue_.push_back({Ev::Up, id, {}}); }
-    void fingerCancel(std::int64_t id) { queue_.push_back({Ev::Cancel, id, {}}); }
+    void fingerDown(std::int64_t id, Vec2 pos) { raw({Ev::Down, id, pos}); }
+    void fingerMove(std::int64_t id, Vec2 pos) { raw({Ev::Move, id, pos}); }
+    void fingerUp(std::int64_t id) { raw({Ev::Up, id, {}}); }
+    void fingerCancel(std::int64_t id) { raw({Ev::Cancel, id, {}}); }
     /// A named button went down ("Cancel" for Escape, the back key, a gamepad's B).
     void pressButton(std::string_view name);
     /// An on-screen control should be clicked, found by its bound operation's name.
-    void pressOperation(std::string_view op) { operations_.emplace_back(op); }
+    void pressOperation(std::string_view op);
+    /// Queues `event` as the call of its kind would (a replay playing back).
+    void apply(const InputEvent& event);
+    /// While set, `tap` hears every event queued, before it is queued; nullptr detaches it.
+    /// @warning The tap must outlive its attachment; events the game itself queues while it
+    /// is attached are heard too.
+    void setTap(InputTap* tap) { tap_ = tap; }
 
     /// Applies the queued events: the previous frame's ended touches go, new ones begin.
     void beginFrame();
@@ -52,7 +74,7 @@ public:
     bool buttonDown(std::string_view name) const;
 
     /// The simulated advertising service's next outcome ("earn", "close" or "fail").
-    void queueAdOutcome(std::string_view outcome) { adOutcomes_.emplace_back(outcome); }
+    void queueAdOutcome(std::string_view outcome);
     /// Takes the oldest queued outcome; "" when none is queued.
     std::string takeAdOutcome() {
         if (adOutcomes_.empty()) return {};
@@ -66,7 +88,7 @@ public:
 
     /// The logical screen in pixels (the window's size, or `--size` in headless runs).
     Vec2 screenSize() const { return screen_; }
-    void setScreenSize(Vec2 size) { screen_ = size; }
+    void setScreenSize(Vec2 size);
 
 private:
     enum class Ev { Down, Move, Up, Cancel };
@@ -76,6 +98,10 @@ private:
         Vec2 pos;
     };
     Touch* find(std::int64_t id);
+    void raw(const Raw& r);
+    void tell(InputEvent::Kind kind, std::int64_t id = 0, Vec2 pos = {}, std::string_view name = {}) {
+        if (tap_) tap_->tapped({kind, id, pos, name});
+    }
 
     std::vector<Raw> queue_;  // raw events not yet applied, in arrival order
     std::vector<Raw> carry_;  // events held over to the next frame
@@ -86,6 +112,7 @@ private:
     std::vector<std::string> frameOperations_;
     std::deque<std::string> adOutcomes_;
     Vec2 screen_{1280, 720};
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace engine

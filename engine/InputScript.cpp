@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cerrno>
-#include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "engine/CharConv.h"
+#include "engine/TextFile.h"
 
 namespace engine {
 
@@ -97,37 +92,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = fmt::format("{}: cannot be read ({})", path, std::error_code(errno, std::generic_category()).message());
-        return std::nullopt;
-    }
-    auto fail = [&](std::string what) {
-        ::close(fd);
-        error = fmt::format("{}: {}", path, what);
-        return std::nullopt;
-    };
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail("not a regular file; an input script is a text file");
-    const std::string tooLarge = fmt::format("larger than the {} MiB an input script may hold", kMaxBytes >> 20);
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxBytes) return fail(tooLarge);
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t have = 0;
-    for (;;) {
-        // One byte of room past the limit tells a file that grew while it was read.
-        if (text.size() < have + 1) text.resize(std::min(kMaxBytes + 1, have + 4096));
-        if (have > kMaxBytes) return fail(tooLarge);
-        const ssize_t got = ::read(fd, text.data() + have, text.size() - have);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0)
-            return fail(fmt::format("cannot be read ({})", std::error_code(errno, std::generic_category()).message()));
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    text.resize(have);
-    return parse(text, path, error);
+    const auto text = readFileWhole(path, kMaxBytes, "an input script is a text file", "an input script", error);
+    if (!text) return std::nullopt;
+    return parse(*text, path, error);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Replay.h"
 #include "engine/Runner.h"
 #include "engine/World.h"
 #include "engine/render/RenderModule.h"
@@ -244,6 +245,9 @@ private:
                 pacer_.restart();
             }
             paused_ = false;
+            break;
+        case SdlEvents::Effect::SaveReplay:
+            if (auto* recorder = world.module<ReplayRecorder>()) recorder->saveLastRun(world);
             break;
         case SdlEvents::Effect::Resized:
         case SdlEvents::Effect::None: break;

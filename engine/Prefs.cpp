@@ -379,6 +379,11 @@ Prefs Prefs::fromText(std::string_view text, std::string& problem) {
     return prefs;
 }
 
+std::string Prefs::assign(std::string_view text) {
+    values_.clear();
+    return readEntries(text);
+}
+
 void Prefs::logLine(const std::string& line, LogLevel level) const {
     if (log_) log_(line, level);
     else std::fprintf(stderr, "%s\n", line.c_str());

@@ -52,6 +52,9 @@ public:
     static Prefs fromText(std::string_view text, std::string& problem);
     /// The exact bytes `flush` writes.
     std::string text() const;
+    /// Replaces every entry with those `text` holds, read as from a file (a replay starts from
+    /// the store its run found); returns why the text is damaged, or "". Nothing is traced.
+    std::string assign(std::string_view text);
 
     /// Whether `key` holds a value (of either type).
     bool hasKey(std::string_view key) const;

@@ -1,12 +1,15 @@
 #include "engine/Runner.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "engine/Replay.h"
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/render/Sprite.h"
@@ -29,6 +32,12 @@ struct Runner::Session {
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
     std::uint64_t seed = 0;
     std::optional<InputScript> script;
+    /// The replay being played, and where in it the run is.
+    std::optional<Replay> replay;
+    std::size_t nextReplayEvent = 0;
+    std::size_t frameTimeIndex = 0;
+    /// Every run records itself, so the window can save it and --record can write it.
+    ReplayRecorder* recorder = nullptr;
     /// Before the world: its trace reports here when it closes with the world.
     int traceCloseError = 0;
     std::optional<World> world;
@@ -50,13 +59,38 @@ RunResult Runner::run() {
 bool Runner::begin() {
     session_ = std::make_unique<Session>();
     Session& s = *session_;
-    s.seed =
-        options_.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    if (!options_.seed) std::printf("seed %llu\n", static_cast<unsigned long long>(s.seed));
     auto fail = [&](int code, const char* reason) {
         result_ = {code, reason};
         return false;
     };
+    if (!options_.replayFile.empty()) {
+        std::string error;
+        s.replay = Replay::load(options_.replayFile, options_.version, error);
+        if (!s.replay) {
+            complain(fmt::format("{}; the replay is not played", error));
+            return fail(2, "bad-replay");
+        }
+        // The replay decides everything that changes play.
+        options_.headless = true;
+        options_.seed = s.replay->seed;
+        options_.scene = s.replay->scene;
+        options_.autoplay = s.replay->autoplay;
+        options_.width = std::max(1, static_cast<int>(std::lround(s.replay->screen.x)));
+        options_.height = std::max(1, static_cast<int>(std::lround(s.replay->screen.y)));
+    }
+    if (!options_.recordFile.empty()) {
+        std::string why;
+        const std::filesystem::path folder = std::filesystem::path(options_.recordFile).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) why = "is in a folder that does not exist";
+        if (!why.empty() || !Prefs::checkPath(options_.recordFile, why)) {
+            complain(fmt::format("the replay file {} {}; give --record the path of a file", options_.recordFile, why));
+            return fail(2, "bad-record");
+        }
+    }
+    s.seed =
+        options_.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (!options_.seed) std::printf("seed %llu\n", static_cast<unsigned long long>(s.seed));
 
     if (!options_.inputFile.empty()) {
         std::string error;
@@ -69,8 +103,9 @@ bool Runner::begin() {
 
     World::Options wo;
     wo.seed = s.seed;
-    wo.prefsPath = options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath;
-    if (std::string why; !Prefs::checkPath(wo.prefsPath, why)) {
+    // A replay starts from the store it recorded, in memory: it never touches the player's.
+    wo.prefsPath = s.replay ? std::string() : options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath;
+    if (std::string why; !s.replay && !Prefs::checkPath(wo.prefsPath, why)) {
         complain(fmt::format("the preference file {} {}; give --prefs the path of a file (made on the first save)",
                              wo.prefsPath, why));
         return fail(2, "bad-prefs");
@@ -81,6 +116,8 @@ bool Runner::begin() {
     wo.autoplay = options_.autoplay;
     World& world = s.world.emplace(wo);
     world.trace().reportCloseTo(&s.traceCloseError);
+    if (s.replay) world.prefs().assign(s.replay->store);
+    std::string storeAtStart = world.prefs().text();
     if (std::string missing; !Sprites::indexPresent(world.resources().root(), missing)) {
         complain(missing);
         return fail(1, "no-assets");
@@ -118,6 +155,20 @@ bool Runner::begin() {
         complain(fmt::format("unknown scene \"{}\"; scenes:{}", scene, names));
         return fail(2, "bad-scene");
     }
+    if (s.replay) world.input().setScreenSize(s.replay->screen);
+    Replay header;
+    header.version = options_.version;
+    header.seed = s.seed;
+    header.scene = scene;
+    header.autoplay = options_.autoplay;
+    header.screen = world.input().screenSize();
+    header.store = std::move(storeAtStart);
+    std::string saveFolder;
+    if (!wo.prefsPath.empty()) {
+        saveFolder = std::filesystem::path(wo.prefsPath).parent_path().string();
+        if (saveFolder.empty()) saveFolder = ".";
+    }
+    s.recorder = &world.addModule<ReplayRecorder>(std::move(header), std::move(saveFolder));
     world.loadSceneNow(scene);
     s.screenshotTaken = options_.screenshotFile.empty();
     return true;
@@ -126,7 +177,13 @@ bool Runner::begin() {
 bool Runner::step() {
     Session& s = *session_;
     World& world = *s.world;
-    if (!s.platform->pumpEvents(world)) {
+    const std::uint64_t frame = world.time().frameCount();
+    // Whatever reaches the input from outside the game, from here to the frame, is recorded.
+    s.recorder->setFrame(frame);
+    world.input().setTap(s.recorder);
+    const bool open = s.platform->pumpEvents(world);
+    if (!open || s.platform->suspended()) world.input().setTap(nullptr);
+    if (!open) {
         s.reason = "closed";
         return false;
     }
@@ -143,14 +200,37 @@ bool Runner::step() {
         case ScriptEvent::Kind::Back: in.pressButton("Cancel"); break;
         case ScriptEvent::Kind::Press: in.pressOperation(e.arg); break;
         case ScriptEvent::Kind::Ad: in.queueAdOutcome(e.arg); break;
-        case ScriptEvent::Kind::Quit: world.quit(); break;
+        case ScriptEvent::Kind::Quit:
+            world.quit();
+            s.recorder->quit();
+            break;
         }
     }
+    // A replay's events come at the frames they came to before.
+    if (s.replay) {
+        const std::vector<ReplayEvent>& events = s.replay->events;
+        for (; s.nextReplayEvent < events.size() && events[s.nextReplayEvent].frame <= frame; ++s.nextReplayEvent) {
+            const ReplayEvent& e = events[s.nextReplayEvent];
+            if (e.quit) world.quit();
+            else world.input().apply(e.input());
+        }
+    }
+    world.input().setTap(nullptr);
     if (world.quitRequested()) {
         s.reason = "quit";
         return false;
     }
-    const float dt = s.platform->nextFrameTime(world);
+    if (s.replay && frame >= s.replay->frames) {
+        s.reason = "replay";
+        return false;
+    }
+    float dt = s.platform->nextFrameTime(world);
+    if (s.replay) {
+        const auto& times = s.replay->frameTimes;
+        while (s.frameTimeIndex + 1 < times.size() && times[s.frameTimeIndex + 1].from <= frame) ++s.frameTimeIndex;
+        dt = times[s.frameTimeIndex].dt;
+    }
+    s.recorder->frameTime(frame, dt);
     world.frame(dt);
     const bool shoot = !s.screenshotTaken && world.time().unscaledTime() + 1e-9 >= options_.screenshotAt;
     s.platform->endFrame(world, options_.screenshotFile, shoot);
@@ -188,6 +268,11 @@ RunResult Runner::end() {
     Session& s = *session_;
     World& world = *s.world;
     world.prefs().flush();  // quitting keeps the player's progress
+    std::string recordError;
+    if (!options_.recordFile.empty()) {
+        if (std::string why; !writeReplayFile(options_.recordFile, s.recorder->run().text(), false, why))
+            recordError = fmt::format("the replay {} could not be written ({})", options_.recordFile, why);
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
     std::printf("frames=%llu game_time=%.3f real_time=%.3f seed=%llu exit=%s\n",
                 static_cast<unsigned long long>(world.time().frameCount()), world.time().time(), wall,
@@ -204,6 +289,10 @@ RunResult Runner::end() {
         result_ = {1, s.reason};
     } else if (!failed.empty()) {
         complain(failed);
+        result_ = {1, s.reason};
+    }
+    if (!recordError.empty()) {
+        complain(recordError);
         result_ = {1, s.reason};
     }
     session_.reset();

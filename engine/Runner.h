@@ -45,6 +45,13 @@ struct RunOptions {
     /// A PNG of the frame at `screenshotAt` unscaled seconds; "" for none.
     std::string screenshotFile;
     double screenshotAt = 0.0;
+    /// The game's version, written into replays; a replay of another version is refused.
+    std::string version;
+    /// Writes the run as a replay to this file when it ends; "" for none.
+    std::string recordFile;
+    /// Plays this replay headless instead of taking input: its seed, scene, screen, store and
+    /// frame times replace the options'; "" for none.
+    std::string replayFile;
 };
 
 /// The platform side of a run: the window (or nothing, headless). It pumps events into
@@ -77,7 +84,7 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options);
 struct RunResult {
     /// 0 for a clean end, 1 when the platform failed, 2 for bad input.
     int exitCode = 0;
-    /// "frames", "seconds", "quit", "closed", or what went wrong.
+    /// "frames", "seconds", "quit", "closed", "replay" (its last frame ran), or what went wrong.
     std::string reason;
 };
 

@@ -102,6 +102,7 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
     case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
             input.pressButton("Cancel");
+        if (!e.key.repeat && e.key.keysym.sym == SDLK_F5) return Effect::SaveReplay;
         return Effect::None;
     case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); return Effect::None;
     case SDL_CONTROLLERDEVICEREMOVED:

@@ -21,12 +21,13 @@ inline constexpr std::int64_t kMouseFingerId = -1;
 class SdlEvents {
 public:
     /// What an event means for the run beyond input.
-    enum class Effect { None, Quit, Pause, Resume, Resized };
+    enum class Effect { None, Quit, Pause, Resume, Resized, SaveReplay };
 
     /// Queues the input `e` carries into `input`. Finger coordinates (0..1) and mouse
     /// positions become logical pixels of the game's screen (the letterbox's band once a
     /// window size is known, else `input.screenSize()`). A resize updates the screen size.
-    /// Escape, the Android back key and a gamepad's B press the button "Cancel".
+    /// Escape, the Android back key and a gamepad's B press the button "Cancel"; F5 asks for
+    /// the run's replay to be saved.
     Effect handle(const SDL_Event& e, Input& input);
     /// Ends every touch in progress as Canceled (the app went to the background).
     void cancelAll(Input& input);

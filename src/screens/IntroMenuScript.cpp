@@ -1,5 +1,6 @@
 #include "src/screens/IntroMenuScript.h"
 
+#include "engine/Replay.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -75,6 +76,13 @@ void IntroMenuScript::ButtonQuit() {
 }
 
 void IntroMenuScript::GameExit() { world().quit(); }
+
+void IntroMenuScript::SaveReplay() {
+    auto* recorder = world().module<engine::ReplayRecorder>();
+    const bool saved = recorder && !recorder->saveLastRun(world()).empty();
+    if (!recorder) world().log("Replay not saved: this run records none");
+    if (replayText) replayText->setText(saved ? "REPLAY SAVED" : "NOT SAVED");
+}
 
 void IntroMenuScript::GameConfig() {
     show(MainMenuSet, false);

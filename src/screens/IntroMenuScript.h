@@ -25,6 +25,7 @@ public:
     engine::Template demoPilot;  ///< the pilot of the demonstration that plays when no one does
     float demoAfter = 20.0f;     ///< seconds without a touch before the demonstration
     float idleTime = 0.0f;       ///< seconds since the last touch
+    engine::Text* replayText = nullptr;                ///< the save-replay control's caption
 
     void start() override;
     void update() override;
@@ -36,6 +37,8 @@ public:
     void ButtonQuit();
     void GameExit();
     void GameConfig();
+    /// Saves the replay of this run so far beside the preference store.
+    void SaveReplay();
     // Controls of the settings panel.
     void DoBGMOn();
     void DoBGMOff();

@@ -1,0 +1,231 @@
+// Recorded runs play back headless to the same trace; damaged replays are refused.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/Prefs.h"
+#include "engine/Replay.h"
+#include "tests/app/RunBinary.h"
+#include "tests/support/TraceReader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDrag =
+    "0.3 touch-down 300 360\n1 touch-move 420 260\n1.6 touch-move 380 480\n2.2 touch-move 520 360\n"
+    "2.6 touch-up\n2.8 touch-down 500 500\n3.2 touch-move 300 200\n3.4 back\n3.9 press ButtonResume\n";
+
+class RecordReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("starlance-record-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        write("drag.txt", kDrag);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    /// A replay of a short game with a drag, the back key and a press, from a store at stage 3.
+    std::string recordGame(const std::string& name, const std::string& env = "", const std::string& mode = "--headless") {
+        engine::Prefs store(path(name + ".prefs").string());
+        store.setInt("Stage", 2);
+        store.setInt("Boom", 1);
+        EXPECT_TRUE(store.flush());
+        const Outcome o = runBinary(fmt::format("{} --scene GameScene --seconds 4.5 --seed 31 --prefs {} --input {} "
+                                                "--trace {} --trace-objects --record {}",
+                                                mode, path(name + ".prefs").string(), path("drag.txt").string(),
+                                                path(name + ".jsonl").string(), path(name + ".replay").string()),
+                                    env);
+        EXPECT_EQ(o.code, 0) << o.out;
+        return read(name + ".replay");
+    }
+    Outcome replay(const std::string& name, const std::string& extra = "") const {
+        return runBinary(fmt::format("--replay {} --trace {} --trace-objects {}", path(name + ".replay").string(),
+                                     path(name + ".again.jsonl").string(), extra));
+    }
+    void expectSameTrace(const std::string& name) const {
+        const std::string first = tracetest::replayText(path(name + ".jsonl"));
+        const std::string again = tracetest::replayText(path(name + ".again.jsonl"));
+        EXPECT_GT(first.size(), 5000u) << "a game traces its activations, texts and sounds";
+        EXPECT_TRUE(first == again) << "the replay played another game";
+    }
+
+    fs::path dir_;
+};
+
+/// The check a replay ends with, for texts a test edits.
+std::string withCheck(std::string text) {
+    text = text.substr(0, text.rfind("check "));
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    return text + fmt::format("check {:016x}\n", h);
+}
+
+void replaceFirst(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+TEST_F(RecordReplay, AHeadlessRunPlaysBackToTheSameTraceAndRecordsTheSameReplayAgain) {
+    const std::string recorded = recordGame("game");
+    EXPECT_NE(recorded.find("\nstore "), std::string::npos);
+    const Outcome o = replay("game", "--record " + path("again.replay").string());
+    ASSERT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("exit=replay"), std::string::npos) << o.out;
+    expectSameTrace("game");
+    EXPECT_EQ(read("again.replay"), recorded) << "a replay of a replay is the replay";
+    EXPECT_FALSE(fs::exists(path("game.prefs.damaged"))) << "the player's store is left alone";
+}
+
+TEST_F(RecordReplay, AWindowRunWithRealFrameTimesPlaysBackHeadlessToTheSameTrace) {
+    const std::string recorded = recordGame("window", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "");
+    std::size_t frameTimes = 0;
+    for (std::size_t at = recorded.find(" dt "); at != std::string::npos; at = recorded.find(" dt ", at + 1))
+        ++frameTimes;
+    EXPECT_GT(frameTimes, 10u) << "a window's frames take what they take";
+    const Outcome o = replay("window");
+    ASSERT_EQ(o.code, 0) << o.out;
+    expectSameTrace("window");
+}
+
+TEST_F(RecordReplay, TheTitleScreensControlSavesTheRunBesideTheStore) {
+    write("tap.txt", "0.5 touch-down 970 48\n0.6 touch-up\n");
+    const Outcome o = runBinary(fmt::format("--headless --seed 3 --seconds 1 --prefs {} --input {} -v",
+                                            path("title.prefs").string(), path("tap.txt").string()));
+    ASSERT_EQ(o.code, 0) << o.out;
+    const std::size_t at = o.out.find("Replay saved to ");
+    ASSERT_NE(at, std::string::npos) << o.out;
+    const std::string saved = o.out.substr(at + 16, o.out.find(' ', at + 16) - at - 16);
+    EXPECT_EQ(fs::path(saved).parent_path(), dir_);
+    const Outcome played = runBinary("--replay " + saved);
+    EXPECT_EQ(played.code, 0) << played.out;
+}
+
+TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
+    const std::string good = recordGame("good");
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an empty file", [](std::string& t) { t.clear(); }, "not a replay"},
+        {"an input script", [](std::string& t) { t = kDrag; }, "not a replay"},
+        {"a later format", [](std::string& t) { replaceFirst(t, "starlance-replay 1", "starlance-replay 2"); },
+         "another format"},
+        {"another version", [](std::string& t) { replaceFirst(t, "version ", "version 9.9-"); },
+         "recorded by starlance 9.9-"},
+        {"cut in half", [](std::string& t) { t.resize(t.size() / 2); }, "cut short"},
+        {"its last newline gone", [](std::string& t) { t.pop_back(); }, "cut short"},
+        {"a changed position", [](std::string& t) { replaceFirst(t, "down 0 300", "down 0 301"); },
+         "does not match its check"},
+        {"a changed seed", [](std::string& t) { replaceFirst(t, "seed 31", "seed 32"); }, "does not match its check"},
+        {"frames out of order",
+         [](std::string& t) {
+             replaceFirst(t, "\n0 dt ", "\n9999999 up 0\n0 dt ");
+             t = withCheck(t);
+         },
+         "frames out of order"},
+        {"a frame time too long", [](std::string& t) { replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt 0.5\n"); t = withCheck(t); },
+         "frame time"},
+        {"a frame time not a number", [](std::string& t) { replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt nan\n"); t = withCheck(t); },
+         "frame time"},
+        {"an unknown event", [](std::string& t) { replaceFirst(t, " down 0", " jump 0"); t = withCheck(t); },
+         "unknown event \"jump\""},
+        {"a store longer than the file", [](std::string& t) { replaceFirst(t, "\nstore ", "\nstore 99999"); t = withCheck(t); },
+         "store is cut short"},
+        {"a screen of no pixels", [](std::string& t) { replaceFirst(t, "size 1280 720", "size 0 720"); t = withCheck(t); },
+         "size must be"},
+        {"events after its end", [](std::string& t) { replaceFirst(t, "\ncheck", "\n3 up 0\ncheck"); t = withCheck(t); },
+         "nothing may follow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = good;
+        c.damage(text);
+        write("bad.replay", text);
+        const Outcome o = runBinary("--replay " + path("bad.replay").string() + " --trace " + path("bad.jsonl").string());
+        EXPECT_EQ(o.code, 2) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+        EXPECT_NE(o.out.find("the replay is not played"), std::string::npos) << o.out;
+        EXPECT_EQ(o.out.find("frames="), std::string::npos) << "nothing ran: " << o.out;
+    }
+}
+
+TEST_F(RecordReplay, WhatIsNoReplayFileOrClashesWithOneIsRefused) {
+    recordGame("game");
+    const std::string r = path("game.replay").string();
+    struct Case {
+        std::string args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--replay " + path("missing.replay").string(), "cannot be read"},
+        {"--replay " + dir_.string(), "not a regular file"},
+        {"--replay /dev/zero", "not a regular file"},
+        {"--replay " + r + " --seed 4", "--seed: cannot go with --replay"},
+        {"--replay " + r + " --input " + path("drag.txt").string(), "--input: cannot go with --replay"},
+        {"--replay " + r + " --prefs " + path("p.txt").string(), "--prefs: cannot go with --replay"},
+        {"--replay ''", "--replay: expected a value"},
+        {"--headless --frames 3 --record " + dir_.string(), "is a directory; give --record the path of a file"},
+        {"--headless --frames 3 --record " + path("no/such/folder.replay").string(), "folder that does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Outcome o = runBinary(c.args);
+        EXPECT_EQ(o.code, 2) << o.out;
+        EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
+    }
+}
+
+TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
+    engine::Replay r;
+    r.version = "1.2";
+    r.seed = 18446744073709551615ull;
+    r.scene = "GameScene";
+    r.autoplay = true;
+    r.screen = {720.5f, 540.25f};
+    r.store = "starlance-prefs 1\nlines\n\nand an empty one\n";
+    r.frameTimes = {{0, 1.0f / 60.0f}, {3, 0.0f}, {4, 0.0912345f}};
+    using K = engine::InputEvent::Kind;
+    r.events = {{0, false, K::ScreenSize, 0, {800, 600}, ""},      {0, false, K::FingerDown, -1, {1.5f, 2.25f}, ""},
+                {2, false, K::FingerMove, 7, {-3.0f, 1e-7f}, ""},  {2, false, K::FingerCancel, 7, {}, ""},
+                {3, false, K::Button, 0, {}, "Cancel"},            {3, false, K::Operation, 0, {}, "ButtonStart"},
+                {4, false, K::AdOutcome, 0, {}, "earn"},           {4, false, K::FingerUp, -1, {}, ""},
+                {5, true, K::FingerUp, 0, {}, ""}};
+    r.frames = 5;
+    std::string error;
+    const auto back = engine::Replay::parse(r.text(), "r", "1.2", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->text(), r.text());
+    EXPECT_EQ(back->screen.x, 720.5f);
+    EXPECT_TRUE(back->autoplay);
+    EXPECT_EQ(back->store, r.store);
+    ASSERT_EQ(back->frameTimes.size(), 3u);
+    EXPECT_EQ(back->frameTimes[2].dt, 0.0912345f) << "frame times come back to the bit";
+    ASSERT_EQ(back->events.size(), r.events.size());
+    EXPECT_EQ(back->events[2].position.y, 1e-7f);
+    EXPECT_EQ(back->events[5].name, "ButtonStart");
+    EXPECT_TRUE(back->events[8].quit);
+}
