@@ -96,8 +96,9 @@ std::string errnoText(int error) { return std::error_code(error, std::generic_ca
 std::string Replay::text() const {
     std::string out;
     out.reserve(256 + store.size() + 24 * (frameTimes.size() + events.size()));
-    out += fmt::format("{}\nversion {}\nseed {}\nscene {}\nautoplay {}\nsize {} {}\nstore {}\n", kMagic, version, seed,
-                       scene, autoplay ? 1 : 0, number(screen.x), number(screen.y), store.size());
+    out += fmt::format("{}\nversion {}\nseed {}\nscene {}\nautoplay {}\nads {}\nsize {} {}\nstore {}\n", kMagic, version,
+                       seed, scene, autoplay ? 1 : 0, windowAds ? "window" : "script", number(screen.x),
+                       number(screen.y), store.size());
     out += store;
     out += '\n';
     // Frame times and events merge in frame order; a frame's time goes before its events.
@@ -192,6 +193,9 @@ std::optional<Replay> Replay::parse(std::string_view text, std::string_view sour
     r.scene = std::string(w[1]);
     if (!header("autoplay", w, 1) || (w[1] != "0" && w[1] != "1")) return fail("expected \"autoplay\" and 0 or 1");
     r.autoplay = w[1] == "1";
+    if (!header("ads", w, 1) || (w[1] != "window" && w[1] != "script"))
+        return fail("expected \"ads\" and window or script");
+    r.windowAds = w[1] == "window";
     if (!header("size", w, 2)) return fail("expected \"size\", a width and a height");
     const auto sw = real(w[1]), sh = real(w[2]);
     if (!sw || !sh || *sw < 1.0f || *sh < 1.0f || *sw > kMaxSide || *sh > kMaxSide)

@@ -41,6 +41,7 @@ struct Replay {
     std::uint64_t seed = 0;
     std::string scene;
     bool autoplay = false;  ///< the game played itself
+    bool windowAds = false;  ///< advertisements ran as in a window (a card, real time)
     Vec2 screen{};  ///< the game's screen in pixels at the start
     std::string store;  ///< the preference store's text at the start
     std::vector<ReplayFrameTime> frameTimes;  ///< the first one is for frame 0

@@ -36,6 +36,8 @@ struct Runner::Session {
     std::optional<Replay> replay;
     std::size_t nextReplayEvent = 0;
     std::size_t frameTimeIndex = 0;
+    /// Frames run, those under an advertisement's card included (the world counts only its own).
+    std::uint64_t steps = 0;
     /// Every run records itself, so the window can save it and --record can write it.
     ReplayRecorder* recorder = nullptr;
     /// Before the world: its trace reports here when it closes with the world.
@@ -114,6 +116,7 @@ bool Runner::begin() {
     wo.quietLog = !options_.verbose;
     wo.headless = options_.headless;
     wo.autoplay = options_.autoplay;
+    wo.windowAds = s.replay && s.replay->windowAds;
     World& world = s.world.emplace(wo);
     world.trace().reportCloseTo(&s.traceCloseError);
     if (s.replay) world.prefs().assign(s.replay->store);
@@ -161,6 +164,7 @@ bool Runner::begin() {
     header.seed = s.seed;
     header.scene = scene;
     header.autoplay = options_.autoplay;
+    header.windowAds = !wo.headless || wo.windowAds;
     header.screen = world.input().screenSize();
     header.store = std::move(storeAtStart);
     std::string saveFolder;
@@ -177,7 +181,7 @@ bool Runner::begin() {
 bool Runner::step() {
     Session& s = *session_;
     World& world = *s.world;
-    const std::uint64_t frame = world.time().frameCount();
+    const std::uint64_t frame = s.steps;
     // Whatever reaches the input from outside the game, from here to the frame, is recorded.
     s.recorder->setFrame(frame);
     world.input().setTap(s.recorder);
@@ -232,6 +236,7 @@ bool Runner::step() {
     }
     s.recorder->frameTime(frame, dt);
     world.frame(dt);
+    ++s.steps;
     const bool shoot = !s.screenshotTaken && world.time().unscaledTime() + 1e-9 >= options_.screenshotAt;
     s.platform->endFrame(world, options_.screenshotFile, shoot);
     if (shoot) s.screenshotTaken = true;

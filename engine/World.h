@@ -80,6 +80,9 @@ public:
         bool headless = true;  ///< no devices: silent audio, no haptics, scripted ads
         /// The game plays itself: its own pilot touches the screen, as a finger would.
         bool autoplay = false;
+        /// Advertisements as in a window (their card, real time by the frames) even headless:
+        /// a replay of a window's run.
+        bool windowAds = false;
     };
 
     /// A world with no objects and no scene; register scenes, then load one.
@@ -104,6 +107,8 @@ public:
     bool headless() const { return options_.headless; }
     /// Whether the run was asked to play itself (`Options::autoplay`).
     bool autoplay() const { return options_.autoplay; }
+    /// Whether advertisements behave as in a window (`Options::windowAds`).
+    bool windowAds() const { return options_.windowAds; }
     /// Writes one diagnostic line (stderr unless quiet, and the trace).
     void log(std::string_view msg) { log_.write(msg); }
 

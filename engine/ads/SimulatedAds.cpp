@@ -49,7 +49,8 @@ bool SimulatedAds::later(const Pending& a, const Pending& b) { return a.due != b
 
 SimulatedAds::Settings SimulatedAds::defaultsFor(const World& world) {
     Settings s;
-    s.realTime = !world.headless();
+    s.realTime = !world.headless() || world.windowAds();
+    s.frameClock = s.realTime;
     return s;
 }
 
@@ -62,7 +63,8 @@ SimulatedAds::SimulatedAds(World& world, Settings settings)
     anyTime_.reserve(32);
     notes_.reserve(32);
     stepClock_ = world.time().unscaledTime();
-    if constexpr (kTimerThread) thread_ = std::thread([this] { run(); });
+    if constexpr (kTimerThread)
+        if (!settings_.frameClock) thread_ = std::thread([this] { run(); });
 }
 
 SimulatedAds::~SimulatedAds() {
@@ -75,7 +77,7 @@ SimulatedAds::~SimulatedAds() {
 }
 
 double SimulatedAds::clock() const {
-    if (!settings_.realTime) return stepClock_;
+    if (!settings_.realTime || settings_.frameClock) return stepClock_;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
 }
 
@@ -93,7 +95,8 @@ void SimulatedAds::schedule(Kind kind, std::shared_ptr<Ad> ad, Slot* slot, doubl
                             std::function<void(const AdInitializationStatus&)> onInit) {
     // mutex_ held by the caller. A completion or a close makes the game replace the
     // advertisement handles its frame reads, so those handlers run while the frame waits.
-    const bool atFrame = !kTimerThread || !settings_.realTime || kind == Kind::Initialized || kind == Kind::Closed;
+    const bool atFrame = !kTimerThread || !settings_.realTime || settings_.frameClock || kind == Kind::Initialized ||
+                         kind == Kind::Closed;
     auto& q = atFrame ? atFrame_ : anyTime_;
     q.push_back({clock() + delay, nextSeq_++, kind, std::move(ad), slot, std::move(message), std::move(onInit)});
     std::push_heap(q.begin(), q.end(), later);
@@ -159,7 +162,7 @@ void SimulatedAds::deliver(Pending& p) {
 
 void SimulatedAds::note(const char* op, const std::string& unit) {
     // The trace belongs to the game thread; in stepped mode the game waits while we deliver.
-    if (!settings_.realTime || std::this_thread::get_id() == gameThread_) {
+    if (!settings_.realTime || settings_.frameClock || std::this_thread::get_id() == gameThread_) {
         world_.trace().event("ad", {{"op", op}, {"unit", unit}});
         return;
     }
@@ -194,8 +197,8 @@ void SimulatedAds::deliverDue() {
 void SimulatedAds::beginFrame(World& world) {
     flushNotes();
     std::unique_lock lock(mutex_);
-    stepClock_ = world.time().unscaledTime();
-    if (!kTimerThread) {
+    stepClock_ = world.time().unscaledTime() + cardClock_;
+    if (!kTimerThread || settings_.frameClock) {
         lock.unlock();
         deliverDue();
         return;
@@ -313,7 +316,12 @@ bool SimulatedAds::closeTouched(World& world) const {
 
 void SimulatedAds::suspendedFrame(World& world, float realDt) {
     flushNotes();
-    if (!kTimerThread) deliverDue();
+    if (settings_.frameClock) {
+        cardClock_ += realDt;
+        std::lock_guard lock(mutex_);
+        stepClock_ = world.time().unscaledTime() + cardClock_;
+    }
+    if (!kTimerThread || settings_.frameClock) deliverDue();
     if (!card_.ad) {
         world.setSuspended(false);
         return;

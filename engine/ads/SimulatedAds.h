@@ -49,8 +49,12 @@ public:
         bool failLoads = false;  ///< every load fails
         double cardSeconds = 5.0;  ///< the card's countdown
         bool realTime = true;  ///< real-time timer and card; false: stepped (see above)
+        /// Real time as the frames measured it (the sum of their times), every event handed
+        /// over at a frame's start: a window's run then plays the same again from its replay.
+        bool frameClock = false;
     };
-    /// Headless worlds get the stepped clock, windowed worlds the real one.
+    /// Headless worlds get the stepped clock, windowed worlds (and replays of their runs) the
+    /// real one, measured by their frames.
     static Settings defaultsFor(const World& world);
 
     SimulatedAds(World& world, Settings settings);
@@ -137,6 +141,7 @@ private:
     std::vector<Pending> anyTime_;  // delivered whenever due (real time only)
     std::uint64_t nextSeq_ = 1;
     double stepClock_ = 0.0;
+    double cardClock_ = 0.0;  ///< real time spent under the card (no world frame counts it)
     std::uint64_t stepAsked_ = 0;
     std::uint64_t stepDone_ = 0;
     bool quit_ = false;

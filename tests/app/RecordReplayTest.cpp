@@ -98,6 +98,19 @@ TEST_F(RecordReplay, AHeadlessRunPlaysBackToTheSameTraceAndRecordsTheSameReplayA
     EXPECT_FALSE(fs::exists(path("game.prefs.damaged"))) << "the player's store is left alone";
 }
 
+TEST_F(RecordReplay, AnAutoplayRunReplaysItsPilotNotTheTouchesItMade) {
+    const Outcome o = runBinary(fmt::format("--headless --autoplay --scene GameScene --seconds 20 --seed 8 --prefs {} "
+                                            "--trace {} --trace-objects --record {}",
+                                            path("pilot.prefs").string(), path("pilot.jsonl").string(),
+                                            path("pilot.replay").string()));
+    ASSERT_EQ(o.code, 0) << o.out;
+    const std::string recorded = read("pilot.replay");
+    EXPECT_NE(recorded.find("\nautoplay 1\n"), std::string::npos);
+    EXPECT_EQ(recorded.find(" down "), std::string::npos) << "the pilot's touches come from the game itself";
+    ASSERT_EQ(replay("pilot").code, 0);
+    expectSameTrace("pilot");
+}
+
 TEST_F(RecordReplay, AWindowRunWithRealFrameTimesPlaysBackHeadlessToTheSameTrace) {
     const std::string recorded = recordGame("window", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "");
     std::size_t frameTimes = 0;
@@ -205,6 +218,7 @@ TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
     r.seed = 18446744073709551615ull;
     r.scene = "GameScene";
     r.autoplay = true;
+    r.windowAds = true;
     r.screen = {720.5f, 540.25f};
     r.store = "starlance-prefs 1\nlines\n\nand an empty one\n";
     r.frameTimes = {{0, 1.0f / 60.0f}, {3, 0.0f}, {4, 0.0912345f}};
@@ -221,6 +235,7 @@ TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
     EXPECT_EQ(back->text(), r.text());
     EXPECT_EQ(back->screen.x, 720.5f);
     EXPECT_TRUE(back->autoplay);
+    EXPECT_TRUE(back->windowAds);
     EXPECT_EQ(back->store, r.store);
     ASSERT_EQ(back->frameTimes.size(), 3u);
     EXPECT_EQ(back->frameTimes[2].dt, 0.0912345f) << "frame times come back to the bit";
