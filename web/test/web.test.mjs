@@ -190,6 +190,9 @@ describe('Starlance in a phone\'s browser', () => {
     await tapStartCover();
     await waitForLog(/^seed \d+/, from);
     await waitForFrames(20);
+    // The tap unlocked sound, and the game plays through that context.
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
+    await page.waitForFunction(() => Module.SDL2.audio !== undefined, null, { timeout: 10000 });
     const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
     assert.deepEqual(size, [PHONE.width * 3, PHONE.height * 3], 'the canvas draws every device pixel');
     const title = await measure(await page.screenshot({ scale: 'css' }));
