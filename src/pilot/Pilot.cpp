@@ -10,8 +10,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
+#include "src/enemies/EnemyScript.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
+#include "src/projectiles/BeamEffectEnemy.h"
 #include "src/shared/GlobalData.h"
 
 Pilot* Pilot::instance = nullptr;
@@ -23,8 +25,12 @@ using engine::Vec2;
 /// What a contact costs: ramming and beams take a life, a bullet one hull point of 20.
 constexpr float kLethal = 40.0f;
 constexpr float kBullet = 5.0f;
-/// Closer than this to something harmful starts to feel unsafe (world units).
+/// Closer than this to something harmful starts to feel unsafe (world units); ships that
+/// charge and beams that sweep earn a wider berth.
 constexpr float kMargin = 0.45f;
+constexpr float kLethalMargin = 0.9f;
+/// Where a foe's beam will flash on is as good as lit, only a little less sure.
+constexpr float kDormantBeam = 0.6f;
 /// The moments ahead at which a candidate move is judged, and how much each one counts.
 constexpr float kAhead[] = {0.05f, 0.15f, 0.3f, 0.5f, 0.75f};
 constexpr float kAheadWeight[] = {1.0f, 1.0f, 0.8f, 0.45f, 0.25f};
@@ -39,6 +45,13 @@ constexpr float kGoalPull = 0.6f;
 constexpr float kFingerMargin = 40.0f;
 /// Seconds between two bombs: one flash clears what cornered the ship.
 constexpr float kBombRest = 1.5f;
+/// The enemy type that blows the ship up once it gets past x -3: shoot it down first.
+constexpr int kBomberType = 8;
+constexpr float kBomberLine = -3.0f;
+/// How far short of its line a bomber gets before the bomb goes, when shots have not done it.
+constexpr float kBomberLastChance = 1.2f;
+/// Out of a sweeping beam's fan (60 degrees wide): this far left of its root and above or below.
+constexpr Vec2 kBesideTheFan{2.5f, 2.8f};
 /// The progress keys a demonstration starts without (the settings stay).
 constexpr const char* kProgressKeys[] = {"Stage", "Score", "Boom", "Power", "Coin", "OldCoin", "Energy"};
 
@@ -65,6 +78,19 @@ const engine::Rigidbody* moverOf(engine::Collider& c) {
     for (const engine::GameObject* o = c.gameObject().parent(); o; o = o->parent())
         if (const auto* rb = o->getComponent<engine::Rigidbody>()) return rb;
     return nullptr;
+}
+
+/// A collider's box as the pilot sees it: centre, half extents and rotation in the world.
+void placeBox(const engine::Collider& c, engine::Vec2& centre, engine::Vec2& half, float& cosA, float& sinA) {
+    const engine::GameObject& o = c.gameObject();
+    const engine::Collider::LocalBox box = c.localBox();
+    const engine::Vec3 scale = o.transform().lossyScale();
+    const engine::Vec3 at = o.transform().transformPoint({box.offset.x, box.offset.y, 0.0f});
+    const float angle = o.transform().rotation() * 3.14159265f / 180.0f;
+    centre = {at.x, at.y};
+    half = {0.5f * box.size.x * std::fabs(scale.x), 0.5f * box.size.y * std::fabs(scale.y)};
+    cosA = std::cos(angle);
+    sinA = std::sin(angle);
 }
 
 }  // namespace
@@ -192,10 +218,11 @@ void Pilot::update() {
 void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
     threats_.clear();
     goodies_.clear();
+    bomber_ = false;
+    sweep_ = false;
     auto* physics = world().module<engine::PhysicsWorld>();
     if (!physics) return;
     const Vec2 at{ship.transform().position().x, ship.transform().position().y};
-    const float horizon = kAhead[std::size(kAhead) - 1];
     const bool bossDown = gm.bossStat >= GameManager::kBossDestroyed;
     for (std::size_t i = 0; i < physics->colliderCount(); ++i) {
         engine::Collider& c = physics->colliderAt(i);
@@ -204,30 +231,61 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
         bool lethal = false;
         const float weight = weightOf(o.tag(), bossDown, lethal);
         if (weight == 0.0f) continue;
-
-        const engine::Collider::LocalBox box = c.localBox();
-        const engine::Vec3 scale = o.transform().lossyScale();
-        const engine::Vec3 centre = o.transform().transformPoint({box.offset.x, box.offset.y, 0.0f});
-        const float angle = o.transform().rotation() * 3.14159265f / 180.0f;
-        Thing t{{centre.x, centre.y},
-                {},
-                {0.5f * box.size.x * std::fabs(scale.x), 0.5f * box.size.y * std::fabs(scale.y)},
-                std::cos(angle),
-                std::sin(angle),
-                weight,
-                lethal};
+        Thing t{};
+        placeBox(c, t.centre, t.half, t.cosA, t.sinA);
+        t.weight = weight;
+        t.lethal = lethal;
         if (const engine::Rigidbody* rb = moverOf(c)) t.velocity = rb->velocity();
-
-        // Only what could meet the ship within the horizon matters.
-        const Vec2 d = t.centre - at;
-        const float reach = (maxSpeed + lengthOf(t.velocity)) * horizon + t.half.x + t.half.y + 1.5f;
-        if (weight > 0.0f) {
-            if (lengthOf(d) > reach) continue;
-            if (threats_.size() < threats_.capacity()) threats_.push_back(t);
-        } else if (goodies_.size() < goodies_.capacity()) {
-            goodies_.push_back(t);
+        if (const auto* e = o.getComponent<EnemyScript>(); e && e->type == kBomberType) TrackBomber(t);
+        if (const auto* beam = o.getComponent<BeamEffectEnemy>(); beam && beam->flagRotete) {
+            // A turning beam is judged where it will have turned to.
+            t.spin = beam->rotateSpeed * 3.14159265f / 180.0f;
+            t.pivot = {o.transform().position().x, o.transform().position().y};
+            if (!beam->flagStation) {
+                sweep_ = true;
+                sweepRoot_ = t.pivot;
+            }
         }
+        if (weight < 0.0f) {
+            if (goodies_.size() < goodies_.capacity()) goodies_.push_back(t);
+            continue;
+        }
+        Consider(t, at);
+        if (lethal && o.tag() != "Laser") LookForBeams(o, t.velocity, at, 0);
     }
+}
+
+void Pilot::TrackBomber(const Thing& t) {
+    // The one nearest its line is the one to shoot first.
+    if (bomber_ && t.centre.x >= bomberAt_.x) return;
+    bomber_ = true;
+    bomberAt_ = t.centre;
+}
+
+void Pilot::LookForBeams(const engine::GameObject& foe, Vec2 velocity, Vec2 shipAt, int depth) {
+    constexpr int kDeepest = 3;  // beams hang a few levels under a boss or the station
+    for (const engine::GameObject* child : foe.children()) {
+        if (child->activeSelf() || child->tag() != "Laser") {
+            if (depth < kDeepest && child->activeSelf()) LookForBeams(*child, velocity, shipAt, depth + 1);
+            continue;
+        }
+        const auto* c = child->getComponent<engine::BoxCollider>();
+        if (!c) continue;
+        Thing t{};
+        placeBox(*c, t.centre, t.half, t.cosA, t.sinA);
+        t.velocity = velocity;
+        t.weight = kLethal * kDormantBeam;
+        t.dormant = true;
+        Consider(t, shipAt);
+    }
+}
+
+void Pilot::Consider(const Thing& t, Vec2 shipAt) {
+    // Only what could meet the ship within the horizon matters.
+    const float horizon = kAhead[std::size(kAhead) - 1];
+    const float reach = (maxSpeed + lengthOf(t.velocity)) * horizon + t.half.x + t.half.y + 1.5f;
+    if (lengthOf(t.centre - shipAt) > reach) return;
+    if (threats_.size() < threats_.capacity()) threats_.push_back(t);
 }
 
 Pilot::Outlook Pilot::Judge(const PlayerScript& ship, Vec2 from, Vec2 velocity) const {
@@ -239,20 +297,29 @@ Pilot::Outlook Pilot::Judge(const PlayerScript& ship, Vec2 from, Vec2 velocity) 
                                                                                     from.y + velocity.y * t);
         const Vec2 s{s3.x, s3.y};
         for (const Thing& th : threats_) {
-            const Vec2 c = th.centre + th.velocity * t;
+            Vec2 c = th.centre + th.velocity * t;
+            float cosA = th.cosA, sinA = th.sinA;
+            if (th.spin != 0.0f) {
+                const float cs = std::cos(th.spin * t), sn = std::sin(th.spin * t);
+                const Vec2 arm = th.centre - th.pivot;
+                c = th.pivot + Vec2{arm.x * cs - arm.y * sn, arm.x * sn + arm.y * cs} + th.velocity * t;
+                cosA = th.cosA * cs - th.sinA * sn;
+                sinA = th.sinA * cs + th.cosA * sn;
+            }
             const Vec2 d = s - c;
             // The ship's box seen in the thing's own frame, as extents added to the thing's.
-            const float lx = std::fabs(d.x * th.cosA + d.y * th.sinA);
-            const float ly = std::fabs(-d.x * th.sinA + d.y * th.cosA);
-            const float ex = std::fabs(th.cosA) * shipHalf.x + std::fabs(th.sinA) * shipHalf.y;
-            const float ey = std::fabs(th.sinA) * shipHalf.x + std::fabs(th.cosA) * shipHalf.y;
+            const float lx = std::fabs(d.x * cosA + d.y * sinA);
+            const float ly = std::fabs(-d.x * sinA + d.y * cosA);
+            const float ex = std::fabs(cosA) * shipHalf.x + std::fabs(sinA) * shipHalf.y;
+            const float ey = std::fabs(sinA) * shipHalf.x + std::fabs(cosA) * shipHalf.y;
             const float gap = std::max(lx - th.half.x - ex, ly - th.half.y - ey);
-            if (gap >= kMargin) continue;
+            const float margin = th.lethal || th.dormant ? kLethalMargin : kMargin;
+            if (gap >= margin) continue;
             if (gap < 0.0f) {
                 out.danger += kAheadWeight[k] * th.weight * (1.0f - gap);
-                if (t <= kSoon) out.hitSoon += th.weight;
+                if (t <= kSoon && !th.dormant) out.hitSoon += th.weight;
             } else {
-                const float near = 1.0f - gap / kMargin;
+                const float near = 1.0f - gap / margin;
                 out.danger += kAheadWeight[k] * th.weight * 0.25f * near * near;
             }
         }
@@ -261,6 +328,13 @@ Pilot::Outlook Pilot::Judge(const PlayerScript& ship, Vec2 from, Vec2 velocity) 
 }
 
 Vec2 Pilot::Goal(Vec2 from, const GameManager& gm) const {
+    // A sweeping beam reaches all along its fan: beside it, close to its root.
+    if (sweep_) {
+        const float side = from.y >= sweepRoot_.y ? 1.0f : -1.0f;
+        return {sweepRoot_.x - kBesideTheFan.x, sweepRoot_.y + side * kBesideTheFan.y};
+    }
+    // A bomber that reaches its line takes a life: in line with it, well to its left.
+    if (bomber_ && bomberAt_.x > kBomberLine) return {std::min(homeX, bomberAt_.x - 3.0f), bomberAt_.y};
     // A pick-up within reach first: the nearest, valued items before coins.
     float best = 1e9f;
     Vec2 goal{homeX, from.y};
@@ -334,9 +408,10 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
         consider(dir * maxSpeed);
         consider(dir * (maxSpeed * kSlow));
     }
-    // Cornered: no move escapes a ram, a beam or a volley. Tap the bomb button.
-    if (bestOutlook.hitSoon >= std::min(kLethal, 3.0f * kBullet) && !ship.isRespawnTime && ship.boomCount > 0 &&
-        bombRest_ <= 0.0f) {
+    // Cornered: no move escapes a ram, a beam or a volley; or a bomber is about to go off.
+    const bool cornered = bestOutlook.hitSoon >= std::min(kLethal, 3.0f * kBullet);
+    const bool lastChance = bomber_ && bomberAt_.x < kBomberLine + kBomberLastChance;
+    if ((cornered || lastChance) && !ship.isRespawnTime && ship.boomCount > 0 && bombRest_ <= 0.0f) {
         Vec2 bomb;
         if (engine::ensureUi(world()).tapPoint("BoomTriggerButton", bomb)) {
             Tap(bomb);

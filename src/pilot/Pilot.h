@@ -49,6 +49,9 @@ private:
         float cosA, sinA;  ///< its rotation
         float weight;
         bool lethal;  ///< costs a life, not a hull point
+        bool dormant;  ///< a beam that is off now: nothing to bomb yet
+        float spin;  ///< radians per second it turns about `pivot` (a turning beam)
+        engine::Vec2 pivot;
     };
     /// What one candidate move would meet.
     struct Outlook {
@@ -59,6 +62,12 @@ private:
     void BeginDemo();
     bool PlayerTouched() const;
     void Look(const PlayerScript& ship, const GameManager& gm);
+    /// A foe's beams that are off now: where they will flash on is no place to wait.
+    void LookForBeams(const engine::GameObject& foe, engine::Vec2 velocity, engine::Vec2 shipAt, int depth);
+    /// Notes a bomber, the nearest to its line first.
+    void TrackBomber(const Thing& t);
+    /// Keeps `t` when it could meet the ship soon.
+    void Consider(const Thing& t, engine::Vec2 shipAt);
     Outlook Judge(const PlayerScript& ship, engine::Vec2 from, engine::Vec2 velocity) const;
     engine::Vec2 Goal(engine::Vec2 from, const GameManager& gm) const;
     void Steer(PlayerScript& ship, const GameManager& gm);
@@ -70,6 +79,10 @@ private:
 
     std::vector<Thing> threats_;
     std::vector<Thing> goodies_;
+    bool sweep_ = false;  ///< a boss's beam sweeps its fan
+    engine::Vec2 sweepRoot_{};
+    bool bomber_ = false;  ///< a bomber is on its way
+    engine::Vec2 bomberAt_{};
     engine::Vec2 lastVelocity_{};
     engine::Vec2 finger_{};
     bool fingerDown_ = false;

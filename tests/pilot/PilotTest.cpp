@@ -11,6 +11,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "src/enemies/EnemyScript.h"
 #include "src/game/GameManager.h"
 #include "src/pilot/Pilot.h"
 #include "src/player/PlayerScript.h"
@@ -56,6 +57,11 @@ public:
         EXPECT_NE(o, nullptr) << kind;
         o->transform().setPosition({at.x, at.y, 0.0f});
         o->getComponent<engine::Rigidbody>()->setVelocity(velocity);
+        if (auto* e = o->getComponent<EnemyScript>()) {  // wired as the spawner wires a wave
+            e->player = gm()->player;
+            e->manager = gm();
+            e->boomEffect = gm()->bombEffect;
+        }
         return *o;
     }
 
@@ -150,6 +156,17 @@ TEST(Pilot, TapsTheBombButtonWhenShipsCloseInFromEverySide) {
     run.run(0.3);
     EXPECT_EQ(run.ship().boomCount, bombs - 1);
     EXPECT_TRUE(run.gm()->player->activeSelf()) << "the bomb came too late";
+}
+
+TEST(Pilot, ABomberNeverReachesItsLine) {
+    for (float y : {2.5f, -2.5f}) {
+        Autoplay run(11);
+        run.run(3.5);  // the ship can be hurt again
+        engine::GameObject& bomber = run.launch("Enemy17", {7.0f, y}, {-2.5f, 0});
+        run.runUntil([&] { return !bomber.activeSelf(); }, 6.0);
+        EXPECT_FALSE(bomber.activeSelf()) << "y " << y;
+        EXPECT_TRUE(run.gm()->player->activeSelf()) << "the bomber at y " << y << " went off";
+    }
 }
 
 TEST(Pilot, AnOpenSeaCostsNoBomb) {
