@@ -52,7 +52,7 @@ void pauseControl(World& w, GameObject& canvas, GameManager& gm) {
     engine::Button& pause = kit::button(w, "PauseButton", canvas, kTopRight, {-24, -80}, {104, 104}, "button_pause",
                                         "MenuActive", [&gm] { gm.MenuActive(); });
     engine::Text& hint = kit::label(w, "PausedHint", canvas, kTopRight, {-140, -140}, {560, 48},
-                                    "PAUSED  ·  tap \u25B6 to play on", 30, engine::Text::Align::Right);
+                                    "PAUSED  ·  tap \u25B6 for the menu", 30, engine::Text::Align::Right);
     hint.color = {1.0f, 0.83f, 0.42f, 1};
     auto& look = pause.gameObject().addComponent<PauseControl>();
     look.face = pause.gameObject().getComponent<engine::Image>();

@@ -13,7 +13,7 @@ class PauseControl : public engine::Behaviour {
 public:
     engine::Image* face = nullptr;          ///< the control's own face
     engine::GameObject* menu = nullptr;     ///< the in-game menu
-    engine::GameObject* hint = nullptr;     ///< "tap to play on", shown while frozen behind no menu
+    engine::GameObject* hint = nullptr;     ///< how to go on, shown while frozen behind no menu
     const char* runningFace = "button_pause";
     const char* frozenFace = "button_play";
 
