@@ -199,12 +199,15 @@ describe('Starlance in a phone\'s browser', () => {
     assert.ok(title.lit > 0.05 && title.colours > 200, `the title screen is drawn (${JSON.stringify(title)})`);
   });
 
-  it('enters the game from the title\'s start control', async () => {
+  it('enters the game from the title\'s start control, its advertisement loading', async () => {
     const from = logs.length;
     await page.touchscreen.tap(PHONE.width * START_BUTTON.x, PHONE.height * START_BUTTON.y);
     // The ship's first frame logs the corners of its play area.
     await waitForLog(/^\(-8\.0, -3\.5, 0\.0\)$/, from);
     await waitForLog(/^\(8\.0, 3\.5, 0\.0\)$/, from);
+    // The simulated advertising service works without its thread here: its interstitial
+    // loads a second later, delivered at the start of a frame.
+    await waitForLog(/^HandleAdLoaded event received$/, from);
     await waitForFrames(30);
   });
 
