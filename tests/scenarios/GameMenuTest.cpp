@@ -14,6 +14,9 @@
 #include <unistd.h>
 
 #include "engine/Prefs.h"
+#include "engine/SceneRegistry.h"
+#include "engine/World.h"
+#include "src/game/GameManager.h"
 #include "tests/app/RunBinary.h"
 #include "tests/support/TraceReader.h"
 
@@ -201,6 +204,42 @@ TEST_F(GameMenu, QuitSavesTheStageAndEndsTheRunWithExitZero) {
     EXPECT_NE(r.outcome.out.find("exit=quit"), std::string::npos) << r.outcome.out;
     EXPECT_EQ(r.count("timescale", "1", 3.5, 3.6), 1);
     EXPECT_TRUE(contains(r.writes(), {"Stage=0", "Score=0", "Boom=3", "Power=1", "flush"}));
+}
+
+TEST(GameMenuQuit, TheUnboundQuitsAndContinueDoWhatTheirTwinsDo) {
+    struct Case {
+        void (GameManager::*quit)();
+        bool saves;
+    };
+    for (const Case c : {Case{&GameManager::GameExit, true}, Case{&GameManager::ButtonQuit, true},
+                         Case{&GameManager::GameQuit, false}}) {
+        engine::World::Options options;
+        options.quietLog = true;
+        engine::World w(options);
+        std::vector<std::string> log;
+        w.log().setListener([&](std::string_view line) { log.emplace_back(line); });
+        engine::SceneRegistry::registerAll(w);
+        ASSERT_TRUE(w.loadSceneNow("GameScene"));
+        w.frame(1.0f / 60.0f);
+        GameManager& gm = *GameManager::instance;
+        gm.MenuActive();
+        gm.stage = 4;
+        (gm.*c.quit)();
+        EXPECT_TRUE(w.quitRequested());
+        EXPECT_EQ(w.prefs().getInt("Stage"), c.saves ? 4 : 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "game quit!!!"), c.saves ? 0 : 1);
+        if (c.saves) {
+            EXPECT_EQ(w.time().timeScale(), 1.0f);
+        }
+    }
+    engine::World w;
+    engine::SceneRegistry::registerAll(w);
+    ASSERT_TRUE(w.loadSceneNow("GameScene"));
+    w.frame(1.0f / 60.0f);
+    GameManager::instance->MenuActive();
+    GameManager::instance->ButtonContinue();
+    EXPECT_EQ(w.time().timeScale(), 1.0f);
+    EXPECT_FALSE(GameManager::instance->menuSet->activeSelf());
 }
 
 }  // namespace
