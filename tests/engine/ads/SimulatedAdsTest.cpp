@@ -118,6 +118,30 @@ TEST_F(AdsTest, LoadsAfterTheDelayWithEventsFromTheServiceThread) {
     EXPECT_EQ(traced(), (Events{"load unit/1", "load unit/1", "loaded unit/1"}));
 }
 
+TEST_F(AdsTest, AWindowsServiceKeepsTimeByItsFramesAndHandsOverAtAFramesStart) {
+    // However long the frames really take, only their measured times count: a replay of them
+    // sees every event at the same frame.
+    SimulatedAds& ads = service({.loadDelay = 1.0, .cardSeconds = 0.5, .realTime = true, .frameClock = true});
+    auto ad = ads.createRewardedAd("unit/1");
+    rec_.attach(*ad);
+    ad->load(request());
+    std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 9; ++i) world_->frame(0.1f);
+    EXPECT_TRUE(rec_.take().empty());
+    world_->frame(0.1f);
+    world_->frame(0.1f);
+    EXPECT_EQ(rec_.take(), Events{"loaded"});
+    EXPECT_TRUE(rec_.anyOnTestThread()) << "handed over on the game's thread";
+    ad->show();
+    ASSERT_TRUE(world_->suspended());
+    world_->frame(0.3f);
+    world_->frame(0.3f);  // the card's countdown runs on the frames' times too
+    world_->input().pressButton("Cancel");
+    world_->frame(0.1f);
+    world_->frame(0.1f);
+    EXPECT_EQ(rec_.take(), (Events{"opening", "earned", "closed"}));
+}
+
 TEST_F(AdsTest, HeadlessShowFollowsTheScriptedOutcome) {
     struct Case {
         const char* outcome;  // "" queues none

@@ -116,6 +116,14 @@ TEST_F(SdlEventsTest, EscapeBackKeyAndGamepadBPressCancel) {
     EXPECT_FALSE(input.buttonDown("Cancel"));
 }
 
+TEST_F(SdlEventsTest, F5AsksForTheReplayAndIsNoInput) {
+    EXPECT_EQ(events.handle(key(SDLK_F5), input), SdlEvents::Effect::SaveReplay);
+    EXPECT_EQ(events.handle(key(SDLK_F5, true), input), SdlEvents::Effect::None) << "a held key saves once";
+    input.beginFrame();
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_FALSE(input.buttonDown("Cancel"));
+}
+
 TEST_F(SdlEventsTest, BackgroundCancelsTouchesInProgress) {
     SDL_Event bg{};
     bg.type = SDL_APP_DIDENTERBACKGROUND;
