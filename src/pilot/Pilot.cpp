@@ -176,6 +176,12 @@ bool Pilot::PlayerTouched() const {
 
 void Pilot::update() {
     engine::Input& in = world().input();
+    if (world().suspended()) {
+        // A full-screen advertisement opened this frame and covers the game from the next
+        // one, where no behaviour runs: the back key, pressed now, closes it there.
+        in.pressButton("Cancel");
+        return;
+    }
     const float dt = world().time().unscaledDeltaTime();
     if (tapDown_) {
         in.fingerUp(kTapFinger);
