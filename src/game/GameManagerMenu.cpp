@@ -3,10 +3,8 @@
 
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
-#include "src/shared/BgmManager.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
@@ -17,12 +15,6 @@ bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
 void show(engine::GameObject* o, bool on) {
     if (o) o->setActive(on);
-}
-
-/// Sets a toggle from code: its action does not run.
-void setToggle(engine::GameObject* carrier, bool on) {
-    if (!carrier) return;
-    if (auto* t = carrier->getComponent<engine::Toggle>()) t->setIsOn(on);
 }
 
 }  // namespace
@@ -68,52 +60,31 @@ void GameManager::GameConfig() {
 }
 
 void GameManager::LoadToggleConfigData() {
-    const GlobalData* data = GlobalData::instance;
-    if (!data) return;
-    setToggle(ToggleBGMOn, data->flagBGMOn);
-    setToggle(ToggleBGMOff, !data->flagBGMOn);
-    setToggle(ToggleSoundOn, data->flagSoundOn);
-    setToggle(ToggleSoundOff, !data->flagSoundOn);
-    setToggle(ToggleVibrationOn, data->flagVibrationOn);
-    setToggle(ToggleVibrationOff, !data->flagVibrationOn);
+    GlobalData::ShowSettings(
+        {ToggleBGMOn, ToggleBGMOff, ToggleSoundOn, ToggleSoundOff, ToggleVibrationOn, ToggleVibrationOff});
 }
 
-void GameManager::DoBGMOn() {
-    if (GlobalData* data = GlobalData::instance) data->flagBGMOn = true;
-    const int track = world().random().range(0, 2);
-    if (BgmManager::instance) BgmManager::instance->PlayBGM(track);
-}
-
-void GameManager::DoBGMOff() {
-    if (GlobalData* data = GlobalData::instance) data->flagBGMOn = false;
-    if (BgmManager::instance) BgmManager::instance->StopBGM();
-}
-
-void GameManager::DoSoundOn() {
-    if (GlobalData* data = GlobalData::instance) data->flagSoundOn = true;
-}
+// In play the music comes back with one of the three stage tracks.
+void GameManager::DoBGMOn() { GlobalData::SetBGM(true, world().random().range(0, 2)); }
+void GameManager::DoBGMOff() { GlobalData::SetBGM(false, 0); }
+void GameManager::DoSoundOn() { GlobalData::SetSound(true); }
 
 void GameManager::DoSoundOff() {
-    if (GlobalData* data = GlobalData::instance) data->flagSoundOn = false;
+    GlobalData::SetSound(false);
     if (SoundManager::instance) SoundManager::instance->StopSound();
 }
 
-void GameManager::DoVibrationOn() {
-    if (GlobalData* data = GlobalData::instance) data->flagVibrationOn = true;
-}
-
-void GameManager::DoVibrationOff() {
-    if (GlobalData* data = GlobalData::instance) data->flagVibrationOn = false;
-}
+void GameManager::DoVibrationOn() { GlobalData::SetVibration(true); }
+void GameManager::DoVibrationOff() { GlobalData::SetVibration(false); }
 
 void GameManager::ConfigOK() {
-    if (GlobalData* data = GlobalData::instance) data->ConfigSave();
+    GlobalData::SaveSettings();
     show(ConfigMenuSet, false);
     show(MainMenuSet, true);
 }
 
 void GameManager::ConfigInit() {
-    if (GlobalData* data = GlobalData::instance) data->ConfigSave();
+    GlobalData::SaveSettings();
     show(ConfigMenuSet, false);
     show(InitMenuSet, true);
 }
@@ -141,12 +112,7 @@ void GameManager::GameInfoInitial() {
         s->boomCount = 3;
         s->power = 1;
     }
-    engine::Prefs& prefs = world().prefs();
-    prefs.setInt("Stage", 0);
-    prefs.setFloat("Score", 0.0f);
-    prefs.setInt("Boom", 3);
-    prefs.setInt("Power", 1);
-    prefs.flush();
+    GlobalData::StoreFirstStage(world().prefs(), 3);
 }
 
 // --- quitting -----------------------------------------------------------------------------

@@ -117,29 +117,18 @@ void GameManager::GameInfoSave() {
 
 void GameManager::GameInfoLoad() {
     engine::Prefs& prefs = world().prefs();
-    PlayerScript* s = ship();
     if (prefs.hasKey("Stage")) {
         stage = std::max(prefs.getInt("Stage"), 0);
         const float score = prefs.getFloat("Score");
         coin = score > 0 ? score : 0;
         const std::int32_t boom = prefs.getInt("Boom");
         const std::int32_t power = prefs.getInt("Power");
-        if (s) {
+        if (PlayerScript* s = ship()) {
             s->boomCount = boom >= 0 && boom <= 2 ? boom : 3;
             s->power = power >= 0 && power <= 6 ? power : 1;
             UpdateBoomIcon(s->boomCount);
         }
     } else {
-        stage = 0;
-        coin = 0;
-        if (s) {
-            s->boomCount = 3;
-            s->power = 1;
-        }
-        prefs.setInt("Stage", 0);
-        prefs.setFloat("Score", 0.0f);
-        prefs.setInt("Boom", 3);
-        prefs.setInt("Power", 1);
-        prefs.flush();
+        GameInfoInitial();
     }
 }

@@ -3,7 +3,6 @@
 #include "engine/Replay.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
 #include "src/pilot/Pilot.h"
 #include "src/screens/BestRecord.h"
 #include "src/shared/BgmManager.h"
@@ -13,12 +12,6 @@ namespace {
 
 void show(engine::GameObject* panel, bool on) {
     if (panel) panel->setActive(on);
-}
-
-/// Sets a toggle from code: its action does not run.
-void setToggle(engine::GameObject* carrier, bool on) {
-    if (!carrier) return;
-    if (auto* t = carrier->getComponent<engine::Toggle>()) t->setIsOn(on);
 }
 
 }  // namespace
@@ -61,12 +54,8 @@ void IntroMenuScript::GameStart() { ButtonStart(); }
 
 void IntroMenuScript::ButtonInit() {
     world().log("ButtonInit");
-    engine::Prefs& prefs = world().prefs();
-    prefs.setInt("Stage", 0);
-    prefs.setFloat("Score", 0.0f);
-    prefs.setInt("Boom", 0);  // a new game from here starts without bombs, unlike a reset
-    prefs.setInt("Power", 1);
-    prefs.flush();
+    // A new game from here starts without bombs, unlike a reset.
+    GlobalData::StoreFirstStage(world().prefs(), 0);
     world().loadScene("GameScene");
 }
 
@@ -92,40 +81,22 @@ void IntroMenuScript::GameConfig() {
 
 // --- settings panel ----------------------------------------------------------------------
 
-void IntroMenuScript::DoBGMOn() {
-    if (GlobalData* data = GlobalData::instance) data->flagBGMOn = true;
-    if (BgmManager::instance) BgmManager::instance->PlayBGM(0);
-}
-
-void IntroMenuScript::DoBGMOff() {
-    if (GlobalData* data = GlobalData::instance) data->flagBGMOn = false;
-    if (BgmManager::instance) BgmManager::instance->StopBGM();
-}
-
-void IntroMenuScript::DoSoundOn() {
-    if (GlobalData* data = GlobalData::instance) data->flagSoundOn = true;
-}
-
-void IntroMenuScript::DoSoundOff() {
-    if (GlobalData* data = GlobalData::instance) data->flagSoundOn = false;
-}
-
-void IntroMenuScript::DoVibrationOn() {
-    if (GlobalData* data = GlobalData::instance) data->flagVibrationOn = true;
-}
-
-void IntroMenuScript::DoVibrationOff() {
-    if (GlobalData* data = GlobalData::instance) data->flagVibrationOn = false;
-}
+// The title music is track 0.
+void IntroMenuScript::DoBGMOn() { GlobalData::SetBGM(true, 0); }
+void IntroMenuScript::DoBGMOff() { GlobalData::SetBGM(false, 0); }
+void IntroMenuScript::DoSoundOn() { GlobalData::SetSound(true); }
+void IntroMenuScript::DoSoundOff() { GlobalData::SetSound(false); }
+void IntroMenuScript::DoVibrationOn() { GlobalData::SetVibration(true); }
+void IntroMenuScript::DoVibrationOff() { GlobalData::SetVibration(false); }
 
 void IntroMenuScript::ConfigOK() {
-    if (GlobalData* data = GlobalData::instance) data->ConfigSave();
+    GlobalData::SaveSettings();
     show(ConfigMenuSet, false);
     show(MainMenuSet, true);
 }
 
 void IntroMenuScript::ConfigInit() {
-    if (GlobalData* data = GlobalData::instance) data->ConfigSave();
+    GlobalData::SaveSettings();
     show(ConfigMenuSet, false);
     show(InitMenuSet, true);
 }
@@ -143,26 +114,13 @@ void IntroMenuScript::InitNo() {
     show(MainMenuSet, true);
 }
 
-void IntroMenuScript::GameInfoInitial() {
-    engine::Prefs& prefs = world().prefs();
-    prefs.setInt("Stage", 0);
-    prefs.setFloat("Score", 0.0f);
-    prefs.setInt("Boom", 3);
-    prefs.setInt("Power", 1);
-    prefs.flush();
-}
+void IntroMenuScript::GameInfoInitial() { GlobalData::StoreFirstStage(world().prefs(), 3); }
 
 // --- steps ------------------------------------------------------------------------------
 
 void IntroMenuScript::LoadToggleConfigData() {
-    const GlobalData* data = GlobalData::instance;
-    if (!data) return;
-    setToggle(ToggleBGMOn, data->flagBGMOn);
-    setToggle(ToggleBGMOff, !data->flagBGMOn);
-    setToggle(ToggleSoundOn, data->flagSoundOn);
-    setToggle(ToggleSoundOff, !data->flagSoundOn);
-    setToggle(ToggleVibrationOn, data->flagVibrationOn);
-    setToggle(ToggleVibrationOff, !data->flagVibrationOn);
+    GlobalData::ShowSettings(
+        {ToggleBGMOn, ToggleBGMOff, ToggleSoundOn, ToggleSoundOff, ToggleVibrationOn, ToggleVibrationOff});
 }
 
 void IntroMenuScript::CheckESCButton() {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/World.h"
+#include "engine/ui/Toggle.h"
+#include "src/shared/BgmManager.h"
 
 GlobalData* GlobalData::instance = nullptr;
 
@@ -59,6 +61,52 @@ void GlobalData::ConfigInitial() {
     flagBGMOn = true;
     flagSoundOn = true;
     flagVibrationOn = true;
+}
+
+namespace {
+
+void setToggle(engine::GameObject* carrier, bool on) {
+    if (!carrier) return;
+    if (auto* t = carrier->getComponent<engine::Toggle>()) t->setIsOn(on);
+}
+
+}  // namespace
+
+void GlobalData::ShowSettings(const SettingsToggles& page) {
+    if (!instance) return;
+    setToggle(page.bgmOn, instance->flagBGMOn);
+    setToggle(page.bgmOff, !instance->flagBGMOn);
+    setToggle(page.soundOn, instance->flagSoundOn);
+    setToggle(page.soundOff, !instance->flagSoundOn);
+    setToggle(page.vibrationOn, instance->flagVibrationOn);
+    setToggle(page.vibrationOff, !instance->flagVibrationOn);
+}
+
+void GlobalData::SetBGM(bool on, int track) {
+    if (instance) instance->flagBGMOn = on;
+    if (!BgmManager::instance) return;
+    if (on) BgmManager::instance->PlayBGM(track);
+    else BgmManager::instance->StopBGM();
+}
+
+void GlobalData::SetSound(bool on) {
+    if (instance) instance->flagSoundOn = on;
+}
+
+void GlobalData::SetVibration(bool on) {
+    if (instance) instance->flagVibrationOn = on;
+}
+
+void GlobalData::SaveSettings() {
+    if (instance) instance->ConfigSave();
+}
+
+void GlobalData::StoreFirstStage(engine::Prefs& prefs, int bombs) {
+    prefs.setInt("Stage", 0);
+    prefs.setFloat("Score", 0.0f);
+    prefs.setInt("Boom", bombs);
+    prefs.setInt("Power", 1);
+    prefs.flush();
 }
 
 void GlobalData::ClearStageAchieve() {

@@ -7,6 +7,11 @@
 #include "engine/Behaviour.h"
 #include "engine/Routine.h"
 
+namespace engine {
+class GameObject;
+class Prefs;
+}  // namespace engine
+
 class GlobalData : public engine::Behaviour {
 public:
     /// The live instance, or nullptr before the first scene that carries one.
@@ -37,6 +42,29 @@ public:
     void ConfigRead();
     void ConfigSave();
     void ConfigInitial();
+
+    // The settings page's controls, which the title screen and the in-game menu share. Each
+    // acts on the live instance: a scene without shared data keeps no settings.
+    /// The six toggles of a settings page, an on and an off toggle per setting.
+    struct SettingsToggles {
+        engine::GameObject* bgmOn;
+        engine::GameObject* bgmOff;
+        engine::GameObject* soundOn;
+        engine::GameObject* soundOff;
+        engine::GameObject* vibrationOn;
+        engine::GameObject* vibrationOff;
+    };
+    /// Sets a settings page's toggles from the settings; their actions do not run.
+    static void ShowSettings(const SettingsToggles& page);
+    /// Switches the music on with `track`, or off, stopping what plays.
+    static void SetBGM(bool on, int track);
+    static void SetSound(bool on);
+    static void SetVibration(bool on);
+    /// `ConfigSave` of the live instance.
+    static void SaveSettings();
+    /// Stores the first stage with no score, `bombs` bombs and power 1.
+    static void StoreFirstStage(engine::Prefs& prefs, int bombs);
+
     void ClearStageAchieve();
     void UpdateAllEnemy(int Num);
     void UpdateHitEnemy(int Num);
