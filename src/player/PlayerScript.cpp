@@ -174,30 +174,36 @@ void PlayerScript::FireBullet(engine::Vec2 impulse) {
 
 void PlayerScript::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& contact = other.gameObject();
-    GameManager* gm = GameManager::instance;
-    const bool shield = gm && gm->flagShieldTime;
-    const std::string& tag = contact.tag();
+    // The contact's tag picks one group; a contact the ship is protected from, or one of no
+    // group, leaves the lives alone.
+    if (PickUp(contact) || Ram(contact) || LaserHit(contact) || ShotHit(contact)) CheckLife();
+}
 
+bool PlayerScript::ShieldRuns() const { return GameManager::instance && GameManager::instance->flagShieldTime; }
+
+bool PlayerScript::PickUp(engine::GameObject& item) {
+    const std::string& tag = item.tag();
     if (tag == "Item") {
-        const auto* coinScript = contact.getComponent<CoinScript>();
+        const auto* coinScript = item.getComponent<CoinScript>();
         const float coinSize = coinScript ? coinScript->coinSize : 0.0f;
         if (manager) manager->AddScore(coinSize);
         GlobalData::CountStageScore(static_cast<int>(coinSize));
         SoundManager::Play("getitem");
-        contact.setActive(false);
+        item.setActive(false);
     } else if (tag == "ItemE") {
         world().log("Item Energy ");
         if (manager) manager->InitRocketTime();
         SoundManager::Play("gooditem");
-        contact.setActive(false);
+        item.setActive(false);
     } else if (tag == "ItemSH") {
         SoundManager::Play("gooditem");
-        contact.setActive(false);
-        if (shield) Bonus();
+        item.setActive(false);
+        if (ShieldRuns()) Bonus();
         else if (manager) manager->InitShieldTime();
     } else if (tag == "ItemBL" || tag == "ItemRL") {
         SoundManager::Play("gooditem");
-        contact.setActive(false);
+        item.setActive(false);
+        const GameManager* gm = GameManager::instance;
         if (gm && (gm->flagLaserRedTime || gm->flagLaserBlueTime || gm->bossStat == GameManager::kBossFight)) Bonus();
         else if (manager && tag == "ItemBL") manager->InitLaserBlueTime();
         else if (manager) manager->InitLaserRedTime();
@@ -210,45 +216,55 @@ void PlayerScript::onTriggerEnter(engine::Collider& other) {
             ++boomCount;
             if (manager) manager->UpdateBoomIcon(boomCount);
         }
-        contact.setActive(false);
-    } else if (tag == "Asteroid") {
-        if (isRespawnTime || shield) return;
-        contact.setActive(false);
-        Explode();
-        GlobalData::CountHitEnemy(1);
-        world().log("Ateroid");
-        EmptyHull();
-    } else if (tag == "Enemy" || tag == "Boss") {
-        if (isRespawnTime || shield) return;
-        contact.setActive(false);
-        Explode();
-        GlobalData::CountHitEnemy(1);
-        OnVibrate();
-        EmptyHull();
-    } else if (tag == "Boss1" || tag == "Station") {
-        if (isRespawnTime || shield) return;
-        OnVibrate();
-        EmptyHull();
-    } else if (tag == "Laser") {
-        // A beam goes through the shield.
-        if (isRespawnTime) return;
-        world().log("Laser Hit!!!");
-        OnVibrate();
-        EmptyHull();
-    } else if (tag == "EnemyShot" || tag == "EnemyShotBoss") {
-        if (isRespawnTime || shield) return;
-        // A boss's bullets still in flight after its death do no harm.
-        if (tag == "EnemyShotBoss" && gm && gm->bossStat == GameManager::kBossDestroyed) return;
-        contact.setActive(false);
-        if (shotEffect) world().instantiate(shotEffect, transform().position());
-        SoundManager::Play("shoot");
-        PlayerDamageEffectOn();
-        SetHull(protectCount - 1);
+        item.setActive(false);
     } else {
-        return;
+        return false;
     }
+    return true;
+}
 
-    // The life check.
+bool PlayerScript::Ram(engine::GameObject& other) {
+    const std::string& tag = other.tag();
+    // Asteroids and enemy ships break on the ship; the stage boss and the station stay.
+    const bool breaks = tag == "Asteroid" || tag == "Enemy" || tag == "Boss";
+    if (!breaks && tag != "Boss1" && tag != "Station") return false;
+    if (isRespawnTime || ShieldRuns()) return false;
+    if (breaks) {
+        other.setActive(false);
+        Explode();
+        GlobalData::CountHitEnemy(1);
+    }
+    if (tag == "Asteroid") world().log("Ateroid");
+    else OnVibrate();
+    EmptyHull();
+    return true;
+}
+
+bool PlayerScript::LaserHit(const engine::GameObject& beam) {
+    // A beam goes through the shield.
+    if (beam.tag() != "Laser" || isRespawnTime) return false;
+    world().log("Laser Hit!!!");
+    OnVibrate();
+    EmptyHull();
+    return true;
+}
+
+bool PlayerScript::ShotHit(engine::GameObject& bullet) {
+    const std::string& tag = bullet.tag();
+    if (tag != "EnemyShot" && tag != "EnemyShotBoss") return false;
+    if (isRespawnTime || ShieldRuns()) return false;
+    // A boss's bullets still in flight after its death do no harm.
+    const GameManager* gm = GameManager::instance;
+    if (tag == "EnemyShotBoss" && gm && gm->bossStat == GameManager::kBossDestroyed) return false;
+    bullet.setActive(false);
+    if (shotEffect) world().instantiate(shotEffect, transform().position());
+    SoundManager::Play("shoot");
+    PlayerDamageEffectOn();
+    SetHull(protectCount - 1);
+    return true;
+}
+
+void PlayerScript::CheckLife() {
     if (protectCount > 0 || !gameObject().activeSelf()) return;
     --life;
     if (manager) manager->UpdateLifeIcon(life);

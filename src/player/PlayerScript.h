@@ -84,6 +84,19 @@ public:
     void OffBoomEffect();
 
 private:
+    // The trigger hook's groups: each returns whether the contact was of its tags and took
+    // effect on the ship (not ignored by the protection).
+    /// Coins and power-up items.
+    bool PickUp(engine::GameObject& item);
+    /// Asteroids, enemy ships, bosses and the station: the hull is emptied.
+    bool Ram(engine::GameObject& other);
+    /// Enemy beams: the hull is emptied, shield or not.
+    bool LaserHit(const engine::GameObject& beam);
+    /// Enemy and boss bullets: one hull point.
+    bool ShotHit(engine::GameObject& bullet);
+    /// After a contact took effect: an empty hull on an active ship costs a life.
+    void CheckLife();
+    bool ShieldRuns() const;
     void FireBullet(engine::Vec2 impulse);
     void Bonus();
     void EmptyHull();
