@@ -17,10 +17,9 @@ namespace scenes::ending {
 namespace {
 
 using engine::GameObject;
-using engine::Vec2;
 using engine::World;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
+using kit::kCentre;
 
 /// "GAME OVER" and the best record, shown 1.5 s after the screen opens.
 void endTitle(World& w, GameObject& canvas, EndScript& end) {

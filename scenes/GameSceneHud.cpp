@@ -17,13 +17,13 @@
 namespace scenes::game {
 
 using engine::GameObject;
-using engine::Vec2;
 using engine::World;
 
 namespace {
 
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kMiddle{0.5f, 0.5f};
+using kit::kCentre;
+using kit::kTopLeft;
+using kit::kTopRight;
 
 /// The banner shows for 2.5 s: a quick fade in, a hold, a fade out.
 engine::AnimClip bannerClip() {
@@ -55,7 +55,7 @@ engine::Text& addShieldSeconds(World& w, GameObject& canvas) {
 }
 
 void addBannerAndFade(World& w, GameObject& canvas, GameManager& gm) {
-    engine::Image& fade = kit::image(w, "Fade", canvas, kMiddle, {0, 0}, {0, 0}, "white");
+    engine::Image& fade = kit::image(w, "Fade", canvas, kCentre, {0, 0}, {0, 0}, "white");
     fade.gameObject().getComponent<engine::UiRect>()->stretch = true;
     fade.color = {0, 0, 0, 1};
     fade.raycastTarget = false;
@@ -65,7 +65,7 @@ void addBannerAndFade(World& w, GameObject& canvas, GameManager& gm) {
     gm.fadeAnim = &fadeAnim;
 
     // Made after the fade, so it is drawn over it: the CLEAR banner shows on the faded screen.
-    engine::Text& banner = kit::label(w, "StageBanner", canvas, kMiddle, {0, 40}, {900, 220}, "", 72);
+    engine::Text& banner = kit::label(w, "StageBanner", canvas, kCentre, {0, 40}, {900, 220}, "", 72);
     auto& bannerAnim = banner.gameObject().addComponent<engine::Animator>();
     bannerAnim.addClip(bannerClip());
     gm.stageAnim = &bannerAnim;
@@ -80,7 +80,7 @@ void addHud(World& w, Parts& parts) {
     parts.canvas = &canvas;
     using Align = engine::Text::Align;
     gm.scoreText = &kit::label(w, "ScoreText", canvas, kTopLeft, {24, -14}, {420, 52}, "", 40, Align::Left);
-    gm.stageText = &kit::label(w, "StageText", canvas, {1, 1}, {-24, -14}, {360, 52}, "", 40, Align::Right);
+    gm.stageText = &kit::label(w, "StageText", canvas, kTopRight, {-24, -14}, {360, 52}, "", 40, Align::Right);
     addIcons(w, canvas, gm);
     parts.hullBack = &kit::image(w, "HealthBar", canvas, kTopLeft, {24, -184}, {200, 22}, "player_hpbar_back");
     parts.hullFill = &kit::image(w, "HealthBarFill", canvas, kTopLeft, {24, -184}, {200, 22}, "player_hpbar_fill");

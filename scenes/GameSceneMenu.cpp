@@ -18,13 +18,12 @@
 namespace scenes::game {
 
 using engine::GameObject;
-using engine::Vec2;
 using engine::World;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTopRight{1, 1};
+using kit::kCentre;
+using kit::kTopRight;
 
 /// Continue, settings, the score record and quit.
 void mainPage(World& w, GameObject& menuSet, GameManager& gm) {

@@ -16,12 +16,11 @@
 namespace scenes::game {
 
 using engine::GameObject;
-using engine::Vec2;
 using engine::World;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
+using kit::kCentre;
 constexpr engine::Color kGold{1.0f, 0.82f, 0.35f, 1};
 constexpr engine::Color kGlow{1.0f, 0.35f, 0.75f, 0.85f};
 

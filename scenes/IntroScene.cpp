@@ -18,10 +18,9 @@ namespace scenes::intro {
 namespace {
 
 using engine::GameObject;
-using engine::Vec2;
 using engine::World;
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
+using kit::kCentre;
 
 /// The main menu: the logo, the best record, start and the three smaller choices.
 void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {

@@ -77,13 +77,13 @@ engine::Button& button(World& w, const char* name, GameObject& parent, Vec2 at, 
 engine::Text& caption(World& w, engine::Button& button, const char* text, int fontSize) {
     GameObject& o = button.gameObject();
     const Vec2 size = o.getComponent<engine::UiRect>()->size;
-    return label(w, "Label", o, {0.5f, 0.5f}, {0, 0}, size, text, fontSize);
+    return label(w, "Label", o, kCentre, {0, 0}, size, text, fontSize);
 }
 
 engine::Toggle& toggle(World& w, const char* name, GameObject& parent, Vec2 at, Vec2 pos, Vec2 size,
                        const char* operation, std::function<void(bool)> action) {
     GameObject& o = image(w, name, parent, at, pos, size, "toggle_off").gameObject();
-    engine::Image& check = image(w, "Checkmark", o, {0.5f, 0.5f}, {0, 0}, size, "toggle_on");
+    engine::Image& check = image(w, "Checkmark", o, kCentre, {0, 0}, size, "toggle_on");
     auto& t = o.addComponent<engine::Toggle>();
     t.graphic = &check;
     return bind(t, operation, std::move(action));

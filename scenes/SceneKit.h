@@ -21,6 +21,11 @@ class World;
 
 namespace scenes::kit {
 
+/// Anchors of a UI element within its parent.
+inline constexpr engine::Vec2 kCentre{0.5f, 0.5f};
+inline constexpr engine::Vec2 kTopLeft{0, 1};
+inline constexpr engine::Vec2 kTopRight{1, 1};
+
 /// The scene's main camera ("Main Camera", tagged "MainCamera") at z −10, cleared to
 /// `background`.
 engine::Camera& mainCamera(engine::World& w, engine::Color background);

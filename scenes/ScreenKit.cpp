@@ -73,7 +73,7 @@ GameObject& panel(World& w, const char* name, GameObject& canvas) {
 }
 
 GameObject& card(World& w, GameObject& parent, Vec2 pos, Vec2 size) {
-    engine::Image& back = kit::image(w, "Card", parent, {0.5f, 0.5f}, pos, size, "panel");
+    engine::Image& back = kit::image(w, "Card", parent, kit::kCentre, pos, size, "panel");
     back.color = kCard;
     return back.gameObject();
 }
@@ -81,7 +81,7 @@ GameObject& card(World& w, GameObject& parent, Vec2 pos, Vec2 size) {
 engine::Button& menuButton(World& w, const char* name, GameObject& parent, Vec2 pos, Vec2 size, const char* caption,
                            const char* operation, std::function<void()> action, bool primary) {
     engine::Button& b =
-        kit::button(w, name, parent, {0.5f, 0.5f}, pos, size, primary ? "button_tint" : "button", operation,
+        kit::button(w, name, parent, kit::kCentre, pos, size, primary ? "button_tint" : "button", operation,
                     std::move(action));
     if (primary) b.gameObject().getComponent<engine::Image>()->color = kPrimary;
     engine::Text& t = kit::caption(w, b, caption, primary ? 40 : 30);
@@ -91,11 +91,11 @@ engine::Button& menuButton(World& w, const char* name, GameObject& parent, Vec2 
 
 engine::Toggle& choice(World& w, GameObject& parent, Vec2 pos, Vec2 size, const char* caption, const char* operation,
                        std::function<void()> action) {
-    engine::Image& face = kit::image(w, operation, parent, {0.5f, 0.5f}, pos, size, "button_tint");
+    engine::Image& face = kit::image(w, operation, parent, kit::kCentre, pos, size, "button_tint");
     face.color = kUnchosen;
-    engine::Image& lit = kit::image(w, "Chosen", face.gameObject(), {0.5f, 0.5f}, {0, 0}, size, "button_tint");
+    engine::Image& lit = kit::image(w, "Chosen", face.gameObject(), kit::kCentre, {0, 0}, size, "button_tint");
     lit.color = kChosen;
-    kit::label(w, "Label", face.gameObject(), {0.5f, 0.5f}, {0, 0}, size, caption, 32);
+    kit::label(w, "Label", face.gameObject(), kit::kCentre, {0, 0}, size, caption, 32);
     auto& t = face.gameObject().addComponent<engine::Toggle>();
     t.graphic = &lit;
     return kit::bind(t, operation, [act = std::move(action)](bool on) {
@@ -106,7 +106,7 @@ engine::Toggle& choice(World& w, GameObject& parent, Vec2 pos, Vec2 size, const 
 void settingRow(World& w, GameObject& set, float y, const char* name, const char* onOp, const char* offOp,
                 GameObject*& onCarrier, GameObject*& offCarrier, std::function<void()> on,
                 std::function<void()> off) {
-    kit::label(w, name, set, {0.5f, 0.5f}, {-230, y}, {360, 80}, name, 36, engine::Text::Align::Left);
+    kit::label(w, name, set, kit::kCentre, {-230, y}, {360, 80}, name, 36, engine::Text::Align::Left);
     auto& group = w.createObject(std::string(name) + "Group", &set).addComponent<engine::ToggleGroup>();
     auto pair = [&](const char* op, float x, const char* caption, std::function<void()> action) -> GameObject& {
         engine::Toggle& t = choice(w, set, {x, y}, {180, 90}, caption, op, std::move(action));
@@ -120,16 +120,16 @@ void settingRow(World& w, GameObject& set, float y, const char* name, const char
 void rewardPanel(World& w, GameObject& canvas, const char* soon, GameObject*& title, GameObject*& body) {
     GameObject& top = panel(w, "RewardTitle", canvas);
     title = &top;
-    engine::Text& t = kit::label(w, "Reward", top, {0.5f, 0.5f}, {0, 170}, {600, 110}, "REWARD!", 88);
+    engine::Text& t = kit::label(w, "Reward", top, kit::kCentre, {0, 170}, {600, 110}, "REWARD!", 88);
     t.color = {1.0f, 0.82f, 0.35f, 1};
     top.setActive(false);
 
     GameObject& menu = panel(w, "RewardMenu", canvas);
     body = &menu;
     card(w, menu, {0, -40}, {820, 300});
-    kit::label(w, "Gift", menu, {0.5f, 0.5f}, {0, 20}, {740, 110},
+    kit::label(w, "Gift", menu, kit::kCentre, {0, 20}, {740, 110},
                "Blue and red beams and the shield last 40 seconds on your next stage.", 32);
-    kit::label(w, "Soon", menu, {0.5f, 0.5f}, {0, -110}, {740, 44}, soon, 26).bold = false;
+    kit::label(w, "Soon", menu, kit::kCentre, {0, -110}, {740, 44}, soon, 26).bold = false;
     menu.setActive(false);
 }
 
