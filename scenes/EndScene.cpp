@@ -5,7 +5,6 @@
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "scenes/Background.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
 #include "src/ads/ADEffect.h"
@@ -27,9 +26,7 @@ void endTitle(World& w, GameObject& canvas, EndScript& end) {
     end.EndTitle = &title;
     engine::Text& big = kit::label(w, "GameOver", title, kCentre, {0, 200}, {screen::kColumnWidth, 120}, "GAME OVER", 96);
     big.color = {1.0f, 0.45f, 0.4f, 1};
-    end.bestText = &kit::label(w, "BestText", title, kCentre, {0, 100}, {screen::kColumnWidth, 44}, "", 28);
-    end.bestText->bold = false;
-    end.bestText->color = {0.75f, 0.85f, 1.0f, 1};
+    end.bestText = &screen::bestLine(w, title, 100);
     title.setActive(false);
 }
 
@@ -55,10 +52,7 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
 }
 
 void build(World& w) {
-    screen::addSharedData(w);
-    engine::Camera& camera = screen::addCamera(w);
-    screen::addMusic(w);
-    buildBackground(w, camera, false);
+    screen::openScreen(w);
 
     auto& ads = w.createObject("Admob2").addComponent<Admob2>();
     auto& end = w.createObject("EndScript").addComponent<EndScript>();

@@ -6,7 +6,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "scenes/Background.h"
 #include "scenes/MenuPages.h"
 #include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
@@ -27,9 +26,7 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
     GameObject& set = screen::panel(w, "MainMenuSet", canvas);
     menu.MainMenuSet = &set;
     kit::image(w, "Logo", set, kCentre, {0, 190}, {760, 152}, "logo");
-    menu.bestText = &kit::label(w, "BestText", set, kCentre, {0, 80}, {screen::kColumnWidth, 44}, "", 28);
-    menu.bestText->bold = false;
-    menu.bestText->color = {0.75f, 0.85f, 1.0f, 1};
+    menu.bestText = &screen::bestLine(w, set, 80);
 
     screen::menuButton(w, "StartButton", set, {0, -40}, {440, 112}, "START", "ButtonStart",
                        [&menu] { menu.ButtonStart(); }, true);
@@ -51,10 +48,7 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
 }
 
 void build(World& w) {
-    screen::addSharedData(w);
-    engine::Camera& camera = screen::addCamera(w);
-    screen::addMusic(w);
-    buildBackground(w, camera, false);
+    screen::openScreen(w);
 
     auto& menu = w.createObject("IntroMenu").addComponent<IntroMenuScript>();
     menu.demoPilot = pilotTemplate(true);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "scenes/Background.h"
 #include "scenes/GameSceneSections.h"
 #include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
@@ -58,6 +59,13 @@ engine::Camera& addCamera(World& w) {
     return camera;
 }
 
+void openScreen(World& w) {
+    addSharedData(w);
+    const engine::Camera& camera = addCamera(w);
+    addMusic(w);
+    buildBackground(w, camera, false);
+}
+
 GameObject& addCanvas(World& w) {
     GameObject& o = w.createObject("Canvas");
     o.addComponent<engine::Canvas>();
@@ -70,6 +78,13 @@ GameObject& panel(World& w, const char* name, GameObject& canvas) {
     r.stretch = true;
     r.size = {0, 0};
     return o;
+}
+
+engine::Text& bestLine(World& w, GameObject& parent, float y) {
+    engine::Text& line = kit::label(w, "BestText", parent, kit::kCentre, {0, y}, {kColumnWidth, 44}, "", 28);
+    line.bold = false;
+    line.color = {0.75f, 0.85f, 1.0f, 1};
+    return line;
 }
 
 GameObject& card(World& w, GameObject& parent, Vec2 pos, Vec2 size) {

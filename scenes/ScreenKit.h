@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Camera;
 class GameObject;
+class Text;
 class Toggle;
 class World;
 }  // namespace engine
@@ -32,12 +33,17 @@ void addSharedData(engine::World& w);
 BgmManager& addMusic(engine::World& w);
 /// The main camera over the space background, its view fitted to the screen as the game's.
 engine::Camera& addCamera(engine::World& w);
+/// What the title and ending screens open with: the shared data, the main camera over the
+/// space background (its decorations at rest), and the music.
+void openScreen(engine::World& w);
 /// The screen's canvas.
 engine::GameObject& addCanvas(engine::World& w);
 /// A panel: an empty UI element filling the canvas, so its children anchor to the screen.
 engine::GameObject& panel(engine::World& w, const char* name, engine::GameObject& canvas);
 /// A backdrop card of `size` at `pos` under `parent`, drawn behind what follows it.
 engine::GameObject& card(engine::World& w, engine::GameObject& parent, engine::Vec2 pos, engine::Vec2 size);
+/// The best record's line at height `y` of `parent`, empty until the screen's script fills it.
+engine::Text& bestLine(engine::World& w, engine::GameObject& parent, float y);
 /// A menu button with its caption, bound to `operation` and its `action`.
 engine::Button& menuButton(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 pos,
                            engine::Vec2 size, const char* caption, const char* operation,
