@@ -19,15 +19,15 @@ constexpr engine::Vec2 kTopCentre{0.5f, 1.0f};
 
 engine::Template pilotTemplate(bool demo) {
     return {"Pilot", [demo](engine::GameObject& root) {
+                auto& pilot = root.addComponent<Pilot>();
+                pilot.demo = demo;
+                if (!demo) return;  // a run that plays itself says nothing about it
                 engine::World& w = root.world();
                 engine::GameObject& canvas = w.createObject("DemoCaption", &root);
                 canvas.addComponent<engine::Canvas>().sortingOrder = kCaptionOrder;
                 engine::Text& text =
                     kit::label(w, "Caption", canvas, kTopCentre, {0, -100}, {900, 64}, "DEMO — tap to play", 44);
                 text.raycastTarget = false;  // a tap on it is a tap to play
-                canvas.setActive(false);
-                auto& pilot = root.addComponent<Pilot>();
-                pilot.demo = demo;
                 pilot.caption = &canvas;
             }};
 }

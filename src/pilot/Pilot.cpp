@@ -294,13 +294,12 @@ void Pilot::Consider(const Thing& t, Vec2 shipAt) {
     if (threats_.size() < threats_.capacity()) threats_.push_back(t);
 }
 
-Pilot::Outlook Pilot::Judge(const PlayerScript& ship, Vec2 from, Vec2 velocity) const {
+Pilot::Outlook Pilot::Judge(PlayerScript& ship, Vec2 from, Vec2 velocity) const {
     Outlook out;
     const Vec2 shipHalf = ship.chrSize;
     for (std::size_t k = 0; k < std::size(kAhead); ++k) {
         const float t = kAhead[k];
-        const engine::Vec3 s3 = const_cast<PlayerScript&>(ship).CheckPlayerBoundary(from.x + velocity.x * t,
-                                                                                    from.y + velocity.y * t);
+        const engine::Vec3 s3 = ship.CheckPlayerBoundary(from.x + velocity.x * t, from.y + velocity.y * t);
         const Vec2 s{s3.x, s3.y};
         for (const Thing& th : threats_) {
             Vec2 c = th.centre + th.velocity * t;

@@ -68,7 +68,7 @@ private:
     void TrackBomber(const Thing& t);
     /// Keeps `t` when it could meet the ship soon.
     void Consider(const Thing& t, engine::Vec2 shipAt);
-    Outlook Judge(const PlayerScript& ship, engine::Vec2 from, engine::Vec2 velocity) const;
+    Outlook Judge(PlayerScript& ship, engine::Vec2 from, engine::Vec2 velocity) const;
     engine::Vec2 Goal(engine::Vec2 from, const GameManager& gm) const;
     void Steer(PlayerScript& ship, const GameManager& gm);
     void MoveFinger(engine::Vec2 shipFrom, engine::Vec2 shipTo);
