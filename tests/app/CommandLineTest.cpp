@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/RunBinary.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,6 +26,8 @@ TEST(CommandLine, HelpListsTheOptions) {
 }
 
 TEST(CommandLine, BadValuesAreRefusedWithWhatWasExpected) {
+    const testsupport::ScratchDir dir("starlance-cli");
+    const std::string prefs = dir.file("prefs.txt");
     struct Case {
         const char* args;  // a frame or time limit ends the run where the value got through
         const char* says;
@@ -60,31 +63,31 @@ TEST(CommandLine, BadValuesAreRefusedWithWhatWasExpected) {
         {"--frames 3 --trace ''", "--trace: expected a value, got an empty one"},
         {"--frames 3 --assets ''", "--assets: expected a value, got an empty one"},
         {"--frames 3 --input /dev/zero", "starlance: /dev/zero: not a regular file; an input script is a text file"},
-        {"--frames 3 --scene NoSuchScene --prefs /tmp/starlance-cli-prefs.txt",
-         "starlance: unknown scene \"NoSuchScene\"; scenes:"},
+        {"--frames 3 --scene NoSuchScene --prefs PREFS", "starlance: unknown scene \"NoSuchScene\"; scenes:"},
     };
     for (const Case& c : cases) {
-        const Outcome o = run(std::string("--headless ") + c.args);
+        std::string args = c.args;
+        if (const auto at = args.find("PREFS"); at != std::string::npos) args.replace(at, 5, prefs);
+        const Outcome o = run("--headless " + args);
         EXPECT_EQ(o.code, 2) << c.args << "\n" << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << c.args << "\n" << o.out;
     }
-    fs::remove("/tmp/starlance-cli-prefs.txt");
 }
 
 TEST(CommandLine, SizesUpTo8KAndFractionsOfASecondAreTaken) {
+    const testsupport::ScratchDir dir("starlance-cli");
     for (const char* args :
          {"--size 7680x4320", "--size 4320x7680", "--size 64x64", "--dt 1/60", "--dt 0.0001",
           "--seed 18446744073709551615", "--seed 0", "--seconds 0.05 --frames 9223372036854775807"}) {
         const std::string limit = std::string(args).find("--frames") == std::string::npos ? " --frames 2" : "";
-        const Outcome o =
-            run(std::string("--headless --scene PlatformDemo --prefs /tmp/starlance-cli-ok.txt ") + args + limit);
+        const Outcome o = run("--headless --scene PlatformDemo --prefs " + dir.file("prefs.txt") + " " + args + limit);
         EXPECT_EQ(o.code, 0) << args << "\n" << o.out;
     }
-    fs::remove("/tmp/starlance-cli-ok.txt");
 }
 
 TEST(CommandLine, MalformedInputScriptNamesFileAndLine) {
-    const auto file = fs::temp_directory_path() / "starlance-bad-input.txt";
+    const testsupport::ScratchDir dir("starlance-cli");
+    const fs::path file = dir.path() / "bad-input.txt";
     std::ofstream(file) << "0 touch-down 10 10\n0.5 touch-wiggle\n";
     const Outcome o = run("--headless --frames 1 --input " + file.string());
     EXPECT_EQ(o.code, 2);
@@ -92,23 +95,23 @@ TEST(CommandLine, MalformedInputScriptNamesFileAndLine) {
 }
 
 TEST(CommandLine, ScriptBytesReachTheTerminalEscaped) {
-    const auto file = fs::temp_directory_path() / "starlance-escape-input.txt";
+    const testsupport::ScratchDir dir("starlance-cli");
+    const fs::path file = dir.path() / "escape-input.txt";
     std::ofstream(file) << "0 touch-down 10 10\n0.5 \x1b]0;owned\x07\x1b[2J\xff\n";
     const Outcome o = run("--headless --frames 1 --seed 1 --input " + file.string());
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.out.find("unknown event \"\\x1b]0;owned\\x07\\x1b[2J\\xff\""), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find('\x1b'), std::string::npos);
     EXPECT_EQ(o.out.find('\x07'), std::string::npos);
-    fs::remove(file);
 }
 
 TEST(CommandLine, InputScriptOverTheSizeLimitIsRefused) {
-    const auto file = fs::temp_directory_path() / "starlance-huge-input.txt";
+    const testsupport::ScratchDir dir("starlance-cli");
+    const fs::path file = dir.path() / "huge-input.txt";
     std::ofstream(file) << "0 touch-down 10 10\n";
     fs::resize_file(file, (16u << 20) + 1);  // sparse: nothing is written
     const Outcome o = run("--headless --frames 1 --seed 1 --input " + file.string());
     EXPECT_EQ(o.code, 2);
     EXPECT_NE(o.out.find(file.string() + ": larger than the 16 MiB an input script may hold"), std::string::npos)
         << o.out;
-    fs::remove(file);
 }

@@ -17,6 +17,7 @@
 #include "app/RunBinary.h"
 #include "engine/SpecialFiles.h"
 #include "engine/Trace.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -41,15 +42,10 @@ std::size_t count(const std::string& text, const std::string& what) {
 
 class RunEdges : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starlance-edges-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string prefs() const { return (dir_ / "prefs.txt").string(); }
+    std::string prefs() const { return scratch_.file("prefs.txt"); }
 
-    fs::path dir_;
+    const testsupport::ScratchDir scratch_{"starlance-edges"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/World.h"
 #include "tests/support/TraceReader.h"
+#include "support/ScratchDir.h"
 
 using namespace engine;
 
@@ -39,17 +40,18 @@ std::string runTrace(std::uint64_t seed, const std::filesystem::path& file) {
 }  // namespace
 
 TEST(Determinism, SameSeedGivesTheSameTrace) {
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string a = runTrace(5, dir / "starlance-det-a.jsonl");
-    const std::string b = runTrace(5, dir / "starlance-det-b.jsonl");
-    const std::string c = runTrace(6, dir / "starlance-det-c.jsonl");
+    const testsupport::ScratchDir dir("starlance-det");
+    const std::string a = runTrace(5, dir.path() / "a.jsonl");
+    const std::string b = runTrace(5, dir.path() / "b.jsonl");
+    const std::string c = runTrace(6, dir.path() / "c.jsonl");
     EXPECT_GT(a.size(), 1000u);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 }
 
 TEST(Trace, EscapesStringsAndStampsTheClock) {
-    const auto file = std::filesystem::temp_directory_path() / "starlance-trace.jsonl";
+    const testsupport::ScratchDir dir("starlance-trace");
+    const auto file = dir.path() / "trace.jsonl";
     {
         Trace t;
         ASSERT_TRUE(t.open(file.string()));

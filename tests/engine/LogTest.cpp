@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "engine/Trace.h"
+#include "support/ScratchDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -22,13 +23,6 @@ namespace {
 
 class LogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starlance-log-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::vector<std::string> lines(const fs::path& file) {
         std::vector<std::string> out;
         std::ifstream in(file);
@@ -36,7 +30,8 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    const testsupport::ScratchDir scratch_{"starlance-log"};
+    const fs::path& dir_ = scratch_.path();
 };
 
 /// Whether every byte of `text` belongs to well-formed UTF-8 and no control byte is raw.

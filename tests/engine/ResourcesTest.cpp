@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/Resources.h"
+#include "support/ScratchDir.h"
 
 using engine::Resources;
 
@@ -14,12 +15,12 @@ TEST(Resources, TextNamesMapToFilesAndPathsAreRefused) {
 }
 
 TEST(Resources, LoadsTextFromItsRoot) {
-    const auto dir = std::filesystem::temp_directory_path() / "starlance-res-test";
+    const testsupport::ScratchDir scratch("starlance-res");
+    const auto& dir = scratch.path();
     std::filesystem::create_directories(dir / "stages");
     std::ofstream(dir / "stages" / "stage_0.txt") << "1,A,2\n";
     Resources r(dir.string());
     EXPECT_EQ(r.loadText("stages", "stage 0"), "1,A,2\n");
     EXPECT_FALSE(r.loadText("stages", "stage 1"));
     EXPECT_FALSE(r.loadText("", "stage 0")) << "only the folder the caller names";
-    std::filesystem::remove_all(dir);
 }

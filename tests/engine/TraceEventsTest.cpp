@@ -9,6 +9,7 @@
 
 #include "engine/World.h"
 #include "tests/support/TraceReader.h"
+#include "support/ScratchDir.h"
 
 using namespace engine;
 
@@ -41,7 +42,8 @@ std::vector<std::string> linesWithout(const std::filesystem::path& file, const s
 }  // namespace
 
 TEST(TraceEvents, SceneCallRoutineTimescaleAndActiveCarryTheirFields) {
-    const auto file = std::filesystem::temp_directory_path() / "starlance-trace-events.jsonl";
+    const testsupport::ScratchDir dir("starlance-trace-events");
+    const auto file = dir.path() / "trace.jsonl";
     {
         World w;
         ASSERT_TRUE(w.trace().open(file.string()));

@@ -11,6 +11,7 @@
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
 #include "tests/support/TraceReader.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -119,8 +120,9 @@ TEST_F(ScreenshotRun, AScreenshotNotWrittenFailsTheRun) {
 }
 
 TEST(WindowRun, WithoutAVideoDeviceSaysSoAndFails) {
+    const testsupport::ScratchDir dir("starlance-novideo");
     const std::string cmd = std::string("SDL_VIDEODRIVER=no-such-driver ") + STARLANCE_BINARY + " --seed 1 --prefs " +
-                            (fs::temp_directory_path() / "starlance-novideo-prefs.txt").string() + " --frames 1 2>&1";
+                            dir.file("prefs.txt") + " --frames 1 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
