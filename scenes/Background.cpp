@@ -26,7 +26,6 @@ constexpr int kSkyOrder = -100;
 constexpr int kGalaxyOrder = -90;
 constexpr int kPlanetOrder = -85;
 constexpr int kFarStarsOrder = -80;
-constexpr int kDustOrder = -75;
 constexpr int kNearStarsOrder = -70;
 constexpr int kDebrisOrder = -60;
 
@@ -64,10 +63,10 @@ BackgroundParts buildBackground(World& w, const engine::Camera& camera, bool gam
     const engine::Rect view = camera.viewRect();
     GameObject& rows = w.createObject("Background");
 
-    // Two rows of two wide tiles, three rows of three star tiles; nearer rows move faster.
+    // A row of two wide sky tiles (its dust drawn in), three rows of three star tiles; nearer
+    // rows move faster.
     row<BGScript>(w, rows, "Sky", "bg_space0", 2, 0.25f, kSkyOrder, view);
     row<StarScript>(w, rows, "FarStars", "bg_stars0", 3, 0.5f, kFarStarsOrder, view);
-    row<BGScript>(w, rows, "Dust", "bg_space1", 2, 0.9f, kDustOrder, view);
     row<StarScript>(w, rows, "Stars", "bg_stars1", 3, 1.1f, kNearStarsOrder, view);
     row<StarScript>(w, rows, "BrightStars", "bg_stars2", 3, 1.8f, kNearStarsOrder, view);
 

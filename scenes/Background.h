@@ -1,5 +1,5 @@
 #pragma once
-/// The space behind every scene: far sky and dust rows, three rows of stars at their own
+/// The space behind every scene: a far sky with its dust, three rows of stars at their own
 /// speeds (parallax), and the random decorations a stage start re-rolls.
 
 namespace engine {

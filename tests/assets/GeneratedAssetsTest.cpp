@@ -68,7 +68,6 @@ std::vector<std::string> contractSprites() {
                                   "hit_spark",
                                   "bomb_flash",
                                   "bg_space0",
-                                  "bg_space1",
                                   "bg_stars0",
                                   "bg_stars1",
                                   "bg_stars2",
@@ -165,7 +164,7 @@ double columnDifference(SDL_Surface* s, int a, int b) {
 }
 
 TEST(GeneratedAssets, BackgroundLayersJoinThemselvesSeamlessly) {
-    for (const char* name : {"bg_space0", "bg_space1", "bg_stars0", "bg_stars1", "bg_stars2"}) {
+    for (const char* name : {"bg_space0", "bg_stars0", "bg_stars1", "bg_stars2"}) {
         SCOPED_TRACE(name);
         SDL_Surface* s = loadRgba(name);
         ASSERT_NE(s, nullptr) << IMG_GetError();

@@ -67,36 +67,12 @@ std::string ellipse(float x, float y, float rx, float ry, std::string_view fill,
 
 constexpr std::array<std::string_view, 3> kCloudIds = {"c0", "c1", "c2"};
 
-// The far layer: an opaque deep blue with broad, faint clouds.
-std::string spaceBase(std::uint32_t seed) {
+// Long streaks of dust in clouds of the gradients `ids`.
+void dustStreaks(Canvas& c, std::uint32_t seed, std::span<const std::string_view> ids) {
     Rng r(seed);
-    Canvas c{2048, 640, "", ""};
-    c.defs =
-        "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
-        "<stop offset=\"0\" stop-color=\"#03061a\"/><stop offset=\"0.5\" stop-color=\"#081233\"/>"
-        "<stop offset=\"1\" stop-color=\"#040820\"/></linearGradient>" +
-        softGradient("c0", "#3b1d78", 0.55f) + softGradient("c1", "#0d4f78", 0.5f) +
-        softGradient("c2", "#5a1658", 0.4f);
-    c.body = "<rect width=\"2048\" height=\"640\" fill=\"url(#sky)\"/>";
-    for (int i = 0; i < 16; ++i) {
-        float x = r.uniform(0, 2048), y = r.uniform(120, 520);
-        float rx = r.uniform(220, 520), ry = r.uniform(90, 200);
-        auto id = r.pick(std::span<const std::string_view>(kCloudIds));
-        float op = r.uniform(0.35f, 0.75f);
-        wrapped(c, x, rx, [&](float px) { c.body += ellipse(px, y, rx, ry, id, op); });
-    }
-    return c.str();
-}
-
-// The near layer: transparent wisps of dust in long streaks.
-std::string spaceDust(std::uint32_t seed) {
-    Rng r(seed);
-    Canvas c{2048, 640, "", ""};
-    c.defs = softGradient("c0", "#6a4cff", 0.5f) + softGradient("c1", "#23b7e0", 0.45f) +
-             softGradient("c2", "#e0369a", 0.35f);
     for (int band = 0; band < 5; ++band) {
         float bx = r.uniform(0, 2048), by = r.uniform(100, 540);
-        auto id = r.pick(std::span<const std::string_view>(kCloudIds));
+        auto id = r.pick(ids);
         for (int i = 0; i < 9; ++i) {
             float x = bx + r.uniform(-380, 380), y = by + r.uniform(-50, 50) + (x - bx) * 0.12f;
             float rx = r.uniform(70, 200), ry = r.uniform(18, 55);
@@ -106,6 +82,31 @@ std::string spaceDust(std::uint32_t seed) {
             wrapped(c, x, rx, [&](float px) { c.body += ellipse(px, y, rx, ry, id, op, ang); });
         }
     }
+}
+
+constexpr std::array<std::string_view, 3> kDustIds = {"d0", "d1", "d2"};
+
+// The sky: an opaque deep blue with broad, faint clouds and, over them, wisps of dust. One
+// opaque tile, so the screen is filled once.
+std::string spaceBase(std::uint32_t seed, std::uint32_t dustSeed) {
+    Rng r(seed);
+    Canvas c{2048, 640, "", ""};
+    c.defs =
+        "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+        "<stop offset=\"0\" stop-color=\"#03061a\"/><stop offset=\"0.5\" stop-color=\"#081233\"/>"
+        "<stop offset=\"1\" stop-color=\"#040820\"/></linearGradient>" +
+        softGradient("c0", "#3b1d78", 0.55f) + softGradient("c1", "#0d4f78", 0.5f) +
+        softGradient("c2", "#5a1658", 0.4f) + softGradient("d0", "#6a4cff", 0.5f) +
+        softGradient("d1", "#23b7e0", 0.45f) + softGradient("d2", "#e0369a", 0.35f);
+    c.body = "<rect width=\"2048\" height=\"640\" fill=\"url(#sky)\"/>";
+    for (int i = 0; i < 16; ++i) {
+        float x = r.uniform(0, 2048), y = r.uniform(120, 520);
+        float rx = r.uniform(220, 520), ry = r.uniform(90, 200);
+        auto id = r.pick(std::span<const std::string_view>(kCloudIds));
+        float op = r.uniform(0.35f, 0.75f);
+        wrapped(c, x, rx, [&](float px) { c.body += ellipse(px, y, rx, ry, id, op); });
+    }
+    dustStreaks(c, dustSeed, kDustIds);
     return c.str();
 }
 
@@ -217,10 +218,9 @@ struct Entry {
     std::function<std::string()> draw;
 };
 
-const std::array<Entry, 11>& entries() {
-    static const std::array<Entry, 11> all = {{
-        {"bg_space0", [] { return spaceBase(101); }},
-        {"bg_space1", [] { return spaceDust(202); }},
+const std::array<Entry, 10>& entries() {
+    static const std::array<Entry, 10> all = {{
+        {"bg_space0", [] { return spaceBase(101, 202); }},
         {"bg_stars0", [] { return stars(303, 0); }},
         {"bg_stars1", [] { return stars(404, 1); }},
         {"bg_stars2", [] { return stars(505, 2); }},
@@ -256,7 +256,7 @@ const std::array<Entry, 11>& entries() {
 
 std::span<const std::string_view> proceduralNames() {
     static const auto names = [] {
-        std::array<std::string_view, 11> n{};
+        std::array<std::string_view, 10> n{};
         for (std::size_t i = 0; i < n.size(); ++i) n[i] = entries()[i].name;
         return n;
     }();
