@@ -222,7 +222,10 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
                            std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(texW)))),
                            std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(texH))))};
         const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-        if (angle == 0.0 && flip == 0) SDL_RenderCopyF(target_, tex, &src, &dst);  // no turn to pay for
+        const bool turned = angle != 0.0;
+        if (!turned && (dst.x >= outputNow_.x || dst.y >= outputNow_.y || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f))
+            return;  // a part off screen
+        if (!turned && flip == 0) SDL_RenderCopyF(target_, tex, &src, &dst);  // no turn to pay for
         else SDL_RenderCopyExF(target_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
         const float w = std::min(dst.x + dst.w, outputNow_.x) - std::max(dst.x, 0.0f);
         const float h = std::min(dst.y + dst.h, outputNow_.y) - std::max(dst.y, 0.0f);
@@ -232,13 +235,17 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
     const Vec2 size = r.size();
     const float x0 = -r.pivot.x * size.x, y0 = -r.pivot.y * size.y;
     if (!r.tiled || !r.drawSize) {
-        if (!r.sprite->cut || !drawParts_) {
+        // Parts drawn side by side may show seams where each rectangle is rounded on its own
+        // (SDL's software renderer); islands never touch, so they are safe everywhere.
+        const Sprite& s = *r.sprite;
+        const bool islands = !s.islands.empty() && (s.islandsSmaller || !drawParts_);
+        if (!islands && (!s.cut || !drawParts_)) {
             piece(x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
             return;
         }
         // Only the parts with something to see; texture v runs down, local y up.
         const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
-        for (const Sprite::Part& p : r.sprite->parts) {
+        for (const Sprite::Part& p : islands ? s.islands : s.parts) {
             const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
             const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;
             piece(x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0,

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -98,6 +100,86 @@ void cutIntoParts(Sprite& sprite, SDL_Surface* surface) {
                                     std::min((r + 1) * kCell, surface->h)});
         }
     sprite.cut = true;
+}
+
+/// Boxes around the separate specks of a mostly see-through image (a star field): visible
+/// 4-pixel cells joined into groups by touch, each group's pixels boxed with a one-pixel
+/// see-through rim, and boxes that overlap or touch merged until none do.
+void findIslands(Sprite& sprite, SDL_Surface* surface) {
+    constexpr int kCell = 4;
+    constexpr double kWorthIt = 0.6;  // of the image's area
+    sprite.islands.clear();
+    sprite.islandsSmaller = false;
+    if (!sprite.cut || SDL_LockSurface(surface) != 0) return;
+    const SDL_PixelFormat& f = *surface->format;
+    const int w = surface->w, h = surface->h;
+    auto alphaAt = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        return (row[x] & f.Amask) != 0;
+    };
+    const int cols = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
+    std::vector<char> seen(static_cast<std::size_t>(cols * rows), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (alphaAt(x, y)) seen[static_cast<std::size_t>((y / kCell) * cols + x / kCell)] = 1;
+
+    std::vector<Sprite::Part> boxes;
+    std::vector<int> stack;
+    for (int start = 0; start < cols * rows; ++start) {
+        if (seen[static_cast<std::size_t>(start)] != 1) continue;
+        // One group of touching cells, boxed in pixels.
+        Sprite::Part b{w, h, 0, 0};
+        seen[static_cast<std::size_t>(start)] = 2;
+        stack.assign(1, start);
+        while (!stack.empty()) {
+            const int cell = stack.back();
+            stack.pop_back();
+            const int cx = cell % cols, cy = cell / cols;
+            for (int y = cy * kCell; y < std::min(h, (cy + 1) * kCell); ++y)
+                for (int x = cx * kCell; x < std::min(w, (cx + 1) * kCell); ++x)
+                    if (alphaAt(x, y)) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+            for (int ny = std::max(0, cy - 1); ny <= std::min(rows - 1, cy + 1); ++ny)
+                for (int nx = std::max(0, cx - 1); nx <= std::min(cols - 1, cx + 1); ++nx) {
+                    char& s = seen[static_cast<std::size_t>(ny * cols + nx)];
+                    if (s == 1) {
+                        s = 2;
+                        stack.push_back(ny * cols + nx);
+                    }
+                }
+        }
+        boxes.push_back({std::max(0, b.x0 - 1), std::max(0, b.y0 - 1), std::min(w, b.x1 + 1), std::min(h, b.y1 + 1)});
+    }
+    SDL_UnlockSurface(surface);
+
+    // Boxes that overlap or share an edge become one, until no two do.
+    auto meet = [](const Sprite::Part& a, const Sprite::Part& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size();) {
+                if (!meet(boxes[i], boxes[j])) {
+                    ++j;
+                    continue;
+                }
+                boxes[i] = {std::min(boxes[i].x0, boxes[j].x0), std::min(boxes[i].y0, boxes[j].y0),
+                            std::max(boxes[i].x1, boxes[j].x1), std::max(boxes[i].y1, boxes[j].y1)};
+                boxes[j] = boxes.back();
+                boxes.pop_back();
+                merged = true;
+            }
+    }
+    auto area = [](const std::vector<Sprite::Part>& list) {
+        double a = 0;
+        for (const Sprite::Part& p : list) a += static_cast<double>(p.x1 - p.x0) * (p.y1 - p.y0);
+        return a;
+    };
+    const double islandArea = area(boxes);
+    if (islandArea > kWorthIt * static_cast<double>(w) * h) return;
+    sprite.islandsSmaller = islandArea < area(sprite.parts);
+    sprite.islands = std::move(boxes);
 }
 
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
@@ -228,6 +310,7 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
         if (surface) {
             s.opaque = everyPixelOpaque(surface);
             cutIntoParts(s, surface);
+            findIslands(s, surface);
             s.texture = makeTexture(renderer, surface);
             SDL_FreeSurface(surface);
             if (s.texture) return s.texture;

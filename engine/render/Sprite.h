@@ -38,6 +38,12 @@ struct Sprite {
     /// once the pixels are decoded.
     std::vector<Part> parts;
     bool cut = false;
+    /// The same image as boxes around its separate specks of light, each with a see-through
+    /// rim and none touching another: drawn one by one they show no seam even where each
+    /// rectangle is rounded on its own. Empty when they would not spare much.
+    std::vector<Part> islands;
+    /// The islands cover less than the parts do.
+    bool islandsSmaller = false;
 
     /// Width and height in world units (pixels / pixels per unit).
     Vec2 worldSize() const {

@@ -62,7 +62,14 @@ protected:
                                      path(name + ".again.jsonl").string(), extra));
     }
     void expectSameTrace(const std::string& name) const {
-        const std::string first = tracetest::replayText(path(name + ".jsonl"));
+        std::string first = tracetest::replayText(path(name + ".jsonl"));
+        // A window that finds its renderer does not wait for the display says so once; that
+        // line is about the display, not the game, and a headless replay has none.
+        const std::size_t held = first.find("Frames are held to ");
+        if (held != std::string::npos) {
+            const std::size_t from = first.rfind('\n', held) + 1, to = first.find('\n', held);
+            first.erase(from, to - from + 1);
+        }
         const std::string again = tracetest::replayText(path(name + ".again.jsonl"));
         EXPECT_GT(first.size(), 5000u) << "a game traces its activations, texts and sounds";
         EXPECT_TRUE(first == again) << "the replay played another game";
