@@ -2,6 +2,9 @@
 
 #include "RenderFixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,6 +140,66 @@ TEST_F(Draw, MostlySeeThroughImagesAreCutIntoTheirVisibleParts) {
         }
         EXPECT_EQ(area, static_cast<long>(512 - tc.split / 16 * 16) * 512);
         EXPECT_EQ(sprite->parts.size(), 32u) << "one run a row of cells";
+    }
+}
+
+// A star field is also known by boxes around its specks, with a see-through rim and none
+// touching another: SDL's software renderer rounds each rectangle on its own, and boxes
+// apart show no seam, so it draws them too, and the picture is the stars where they were.
+TEST_F(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Rect> specks;
+        std::vector<Sprite::Part> islands;  ///< in any order
+    };
+    const std::vector<Case> cases = {
+        {"apart", {{48, 48, 16, 16}, {304, 208, 16, 16}, {160, 240, 16, 16}, {96, 400, 8, 8}},
+         {{47, 47, 65, 65}, {303, 207, 321, 225}, {159, 239, 177, 257}, {95, 399, 105, 409}}},
+        {"rims that would touch make one", {{48, 48, 16, 16}, {66, 48, 16, 16}}, {{47, 47, 83, 65}}},
+        {"on the edge, the rim cut off", {{0, 0, 16, 16}, {500, 496, 12, 16}}, {{0, 0, 17, 17}, {499, 495, 512, 512}}},
+        {"a speck inside another's box", {{48, 48, 40, 8}, {48, 48, 8, 40}, {80, 80, 2, 2}}, {{47, 47, 89, 89}}},
+        {"nearly all visible", {{0, 0, 400, 512}}, {}},
+    };
+    RenderModule& rm = ensureRendering(*world);
+    std::string index;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string name = "field" + std::to_string(i);
+        assets.specks(name, 512, 512, cases[i].specks, kWhite);
+        index += name + " 512 512 32\n";  // 16 units: a screen pixel is 3.2 image pixels
+    }
+    assets.file("sprites/index.txt", index);
+    canvas.reset();  // a world that knows these sizes
+    world = std::make_unique<World>(optionsFor(assets));
+    camera = &makeCamera(*world);
+    camera->background = {0, 0, 0, 1};
+    canvas = std::make_unique<Canvas>(*world, 160, 90);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& tc = cases[i];
+        SCOPED_TRACE(tc.what);
+        SpriteRenderer& r = makeSprite(*world, ("field" + std::to_string(i)).c_str(), {0, 0, 0});
+        const Sprite* sprite = r.sprite;
+        ASSERT_NE(rm.texture(*sprite), nullptr);
+        auto key = [](const Sprite::Part& p) { return std::vector<int>{p.x0, p.y0, p.x1, p.y1}; };
+        std::vector<std::vector<int>> got, want;
+        for (const Sprite::Part& p : sprite->islands) got.push_back(key(p));
+        for (const Sprite::Part& p : tc.islands) want.push_back(key(p));
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        for (const SDL_Rect& s : tc.specks) {
+            // The middle of each speck on screen: image pixel / 32 = world unit, y up.
+            const float x = (static_cast<float>(s.x) + static_cast<float>(s.w) / 2) / 32.0f - 8.0f;
+            const float y = 8.0f - (static_cast<float>(s.y) + static_cast<float>(s.h) / 2) / 32.0f;
+            if (std::abs(y) < 4.4f && s.w >= 16 && s.h >= 16) {
+                EXPECT_TRUE(near(at(x, y), kWhite, 40)) << s.x << "," << s.y;
+            }
+        }
+        if (!tc.islands.empty()) {
+            EXPECT_TRUE(near(at(-5.0f, -2.0f), {0, 0, 0, 255})) << "between the specks";
+            EXPECT_LT(rm.drawnPixels(), 1.5 * 160 * 90) << "the clear and the boxes, not the whole image";
+        }
+        world->destroy(r.gameObject());
+        world->frame(0.02f);
     }
 }
 

@@ -54,6 +54,15 @@ public:
         SDL_FreeSurface(s);
     }
     void png(const std::string& name, int w, int h, SDL_Color c) const { png(name, w, h, c, c, w); }
+    /// sprites/<name>.png of w×h see-through pixels with `specks` in `c`.
+    void specks(const std::string& name, int w, int h, const std::vector<SDL_Rect>& specks, SDL_Color c) const {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+        for (const SDL_Rect& r : specks) SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        ASSERT_EQ(IMG_SavePNG(s, (root_ / "sprites" / (name + ".png")).c_str()), 0) << SDL_GetError();
+        SDL_FreeSurface(s);
+    }
     void file(const std::string& relative, const std::string& text) const {
         std::ofstream(root_ / relative, std::ios::binary) << text;
     }
