@@ -25,9 +25,10 @@ struct Touch {
 
 /// One raw event as it reaches the input: what a replay stores and plays back.
 struct InputEvent {
+    /// Which of the input's queueing calls the event stands for.
     enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, Button, Operation, AdOutcome, ScreenSize };
-    Kind kind = Kind::FingerUp;
-    std::int64_t finger = 0;
+    Kind kind = Kind::FingerUp;  ///< what happened
+    std::int64_t finger = 0;  ///< the finger's id, for the finger kinds
     Vec2 position{};  ///< pixels; the screen's new size for ScreenSize
     std::string_view name;  ///< the button, operation or advertisement outcome
 };
@@ -36,6 +37,7 @@ struct InputEvent {
 class InputTap {
 public:
     virtual ~InputTap() = default;
+    /// One event as it is queued; `event.name` lives only for the call.
     virtual void tapped(const InputEvent& event) = 0;
 };
 
@@ -49,8 +51,11 @@ public:
     Input();
     /// Queue one raw event of finger `id` (pixels of the logical screen) for the next frame.
     void fingerDown(std::int64_t id, Vec2 pos) { raw({Ev::Down, id, pos}); }
+    /// Finger `id` moved to `pos`.
     void fingerMove(std::int64_t id, Vec2 pos) { raw({Ev::Move, id, pos}); }
+    /// Finger `id` lifted.
     void fingerUp(std::int64_t id) { raw({Ev::Up, id, {}}); }
+    /// Finger `id` was taken away by the system: its touch ends Canceled.
     void fingerCancel(std::int64_t id) { raw({Ev::Cancel, id, {}}); }
     /// A named button went down ("Cancel" for Escape, the back key, a gamepad's B).
     void pressButton(std::string_view name);
@@ -88,6 +93,7 @@ public:
 
     /// The logical screen in pixels (the window's size, or `--size` in headless runs).
     Vec2 screenSize() const { return screen_; }
+    /// The logical screen is now `size` pixels (the game's band of the window); a tap hears it.
     void setScreenSize(Vec2 size);
 
 private:

@@ -37,6 +37,7 @@ public:
     void write(std::string_view msg) { write(LogLevel::Info, msg); }
     /// Writes one warning: it reaches the terminal even when the log is quiet.
     void warn(std::string_view msg) { write(LogLevel::Warning, msg); }
+    /// Writes one line at `level`.
     void write(LogLevel level, std::string_view msg);
 
     /// Keeps plain lines off the terminal (warnings, the trace, the file and the listener

@@ -81,6 +81,7 @@ public:
     /// write again. For play that must leave no trace, such as a demonstration.
     /// @warning Not nested: a second `beginScratch` keeps the first one's values.
     void beginScratch();
+    /// Ends the scratch session; nothing happens when none runs.
     void endScratch();
     /// Whether a scratch session runs.
     bool scratch() const { return scratch_ != nullptr; }

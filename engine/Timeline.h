@@ -16,10 +16,11 @@ namespace engine {
 /// @warning Give cue times from 0 up to `period`: a later cue fires late, with the next loop.
 class Timeline : public Behaviour {
 public:
+    /// One named call at a time of the loop.
     struct Cue {
         float time = 0.0f;  ///< seconds into the loop
         std::string name;  ///< for the trace: the operation it calls
-        std::function<void()> action;
+        std::function<void()> action;  ///< what the cue does
     };
 
     /// Seconds from activation to the first loop.
