@@ -41,7 +41,7 @@ public:
     std::vector<std::string> itemObjs2;  ///< drop kinds, filled on creation
     bool flagDestroy = false;  ///< guard kept by the player's bullets and beam
     engine::GameObject* healthBar = nullptr;  ///< a boss's bar, a child drawn above it
-    engine::SpriteFill* healthBarFill = nullptr;
+    engine::SpriteFill* healthBarFill = nullptr;  ///< the bar's fill, hp / hpAll
     engine::GameObject* YellowLaser = nullptr;
     engine::GameObject* PurpleLaser = nullptr;
     engine::GameObject* boomEffect = nullptr;  ///< the full-screen bomb effect

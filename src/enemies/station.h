@@ -21,28 +21,28 @@ class station : public engine::Behaviour {
 public:
     int type = 0;  ///< not read by the game
     float hp = 5000.0f;  ///< set by the spawner to 1000 + 10 x stage
-    float hpAll = 5000.0f;
+    float hpAll = 5000.0f;  ///< full hit points (health bar)
     float speed = 1.0f;  ///< drift speed; read by the spawner
     float coin = 2000.0f;  ///< worth of the coin the player's bullets drop on its death
     std::vector<const engine::Sprite*> sprites;  ///< 0 normal, 1 damaged
-    engine::SpriteRenderer* spriteRenderer = nullptr;
+    engine::SpriteRenderer* spriteRenderer = nullptr;  ///< shows `sprites`
     int patternIndex = 0;  ///< 0..3 bullet patterns, 4 the beams
-    int curPatternCount = 0;
+    int curPatternCount = 0;  ///< volleys of the pattern fired so far
     std::vector<int> maxPatternCount;  ///< volleys per bullet pattern
-    engine::Template explosion;
-    ObjectManager* objectManager = nullptr;
-    GameManager* manager = nullptr;
-    engine::GameObject* player = nullptr;
-    engine::GameObject* enemyCenter = nullptr;
+    engine::Template explosion;  ///< copied where the station is destroyed
+    ObjectManager* objectManager = nullptr;  ///< the pools its bullets come from
+    GameManager* manager = nullptr;  ///< the controller: the stage index, the stage end on its death
+    engine::GameObject* player = nullptr;  ///< the ship its aimed sprays aim at
+    engine::GameObject* enemyCenter = nullptr;  ///< the core, stopped with the station
     engine::GameObject* healthBar = nullptr;  ///< a child; kept level while the station spins
-    engine::SpriteFill* healthBarFill = nullptr;
+    engine::SpriteFill* healthBarFill = nullptr;  ///< the bar's fill, hp / hpAll
     engine::GameObject* shotPointTr1 = nullptr;  ///< muzzle of CenterShot
     engine::GameObject* shotPointTr2 = nullptr;  ///< muzzle of TopShot
     engine::GameObject* shotPointTr3 = nullptr;  ///< muzzle of BottomShot
     bool flagDestroy = false;  ///< its death is handled once
     std::vector<std::string> itemObjs2;  ///< drop kinds (power-ups only), filled on creation
-    engine::GameObject* Laser1 = nullptr;
-    engine::GameObject* Laser2 = nullptr;
+    engine::GameObject* Laser1 = nullptr;  ///< one of the pair of turning beams
+    engine::GameObject* Laser2 = nullptr;  ///< the other beam
     bool flagLaserOK = false;  ///< from stage index 10 on: the beams may be picked
 
     void onCreate() override;

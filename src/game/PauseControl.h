@@ -14,14 +14,14 @@ public:
     engine::Image* face = nullptr;          ///< the control's own face
     engine::GameObject* menu = nullptr;     ///< the in-game menu
     engine::GameObject* hint = nullptr;     ///< how to go on, shown while frozen behind no menu
-    const char* runningFace = "button_pause";
-    const char* frozenFace = "button_play";
+    const char* runningFace = "button_pause";  ///< the face while the game runs
+    const char* frozenFace = "button_play";  ///< the face while the time scale is 0
 
     void start() override;
     void update() override;
 
 private:
     void show(bool frozen, bool hinted);
-    bool frozen_ = false;
-    bool hinted_ = false;
+    bool frozen_ = false;  ///< the face shown is the frozen one
+    bool hinted_ = false;  ///< the hint shows
 };

@@ -31,10 +31,10 @@ public:
     std::vector<engine::GameObject*> items;  ///< not read by the game
     std::vector<const engine::Sprite*> sprites;  ///< not read by the game
     std::array<std::string, 5> itemObjs;  ///< the drop table (no shield), filled on the first frame
-    ObjectManager* objectManager = nullptr;
-    Mode mode = Mode::PingPong;
-    PingPong pingPong;
-    engine::SpriteRenderer* spriteRenderer = nullptr;
+    ObjectManager* objectManager = nullptr;  ///< the pools its drops come from
+    Mode mode = Mode::PingPong;  ///< how its colour changes
+    PingPong pingPong;  ///< the colour cycle of PingPong mode
+    engine::SpriteRenderer* spriteRenderer = nullptr;  ///< the beam's own renderer, taken on creation when unset
 
     void onCreate() override;
     void start() override;

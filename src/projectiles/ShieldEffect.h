@@ -25,16 +25,16 @@ public:
     };
 
     engine::Template explosion;  ///< shown where the shield destroys something
-    GameManager* manager = nullptr;
+    GameManager* manager = nullptr;  ///< the controller: the full shield time, the stage end when it fells a boss
     engine::Template shotEffect;  ///< spark where the shield stops an enemy bullet
     /// The seconds display on the HUD; its object is shown while the shield is on.
     /// Weak: when the scene unloads, the HUD may be gone before the shield switches off.
     engine::Weak<engine::Text> Second;
     std::int32_t time = 0;  ///< whole seconds shown
     float oneSecDelay = 0.0f;  ///< seconds towards the next decrement
-    Mode mode = Mode::PingPong;
-    PingPong pingPong;
-    engine::SpriteRenderer* spriteRenderer = nullptr;
+    Mode mode = Mode::PingPong;  ///< how its colour changes
+    PingPong pingPong;  ///< the colour cycle of PingPong mode
+    engine::SpriteRenderer* spriteRenderer = nullptr;  ///< the shield's own renderer, taken on creation when unset
 
     void onCreate() override;
     void onEnable() override;

@@ -47,12 +47,12 @@ public:
     // acts on the live instance: a scene without shared data keeps no settings.
     /// The six toggles of a settings page, an on and an off toggle per setting.
     struct SettingsToggles {
-        engine::GameObject* bgmOn;
-        engine::GameObject* bgmOff;
-        engine::GameObject* soundOn;
-        engine::GameObject* soundOff;
-        engine::GameObject* vibrationOn;
-        engine::GameObject* vibrationOff;
+        engine::GameObject* bgmOn;  ///< carries the music on toggle
+        engine::GameObject* bgmOff;  ///< carries the music off toggle
+        engine::GameObject* soundOn;  ///< carries the sound effects on toggle
+        engine::GameObject* soundOff;  ///< carries the sound effects off toggle
+        engine::GameObject* vibrationOn;  ///< carries the vibration on toggle
+        engine::GameObject* vibrationOff;  ///< carries the vibration off toggle
     };
     /// Sets a settings page's toggles from the settings; their actions do not run.
     static void ShowSettings(const SettingsToggles& page);
