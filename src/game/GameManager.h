@@ -241,6 +241,8 @@ private:
 
     // Menu and result panel.
     void CheckESCButton();
+    /// Closes the menu and plays on; its next opening shows the main page.
+    void CloseMenu();
     void LoadToggleConfigData();
     void CheckReward();
     void RewardPanelDisp();

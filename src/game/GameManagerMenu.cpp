@@ -37,7 +37,11 @@ void GameManager::CheckESCButton() {
         menuSet->setActive(true);
         return;
     }
-    menuSet->setActive(false);
+    CloseMenu();
+}
+
+void GameManager::CloseMenu() {
+    show(menuSet, false);
     world().setTimeScale(1.0f);
     show(MainMenuSet, true);
     show(ConfigMenuSet, false);

@@ -56,13 +56,7 @@ void interstitialBetweenStages() {
 
 void GameManager::AchieveMenuSet() {
     if (shown(achieveMenu)) return;
-    if (shown(menuSet)) {
-        menuSet->setActive(false);
-        world().setTimeScale(1.0f);
-        show(MainMenuSet, true);
-        show(ConfigMenuSet, false);
-        show(InitMenuSet, false);
-    }
+    if (shown(menuSet)) CloseMenu();
     show(achieveMenu, true);
     show(achieveText, true);
     StopMethod();
