@@ -220,6 +220,8 @@ private:
     PlayerScript* ship() const;
     /// Puts the ship back at its start, at rest, active, ready to fly and with 3 bombs.
     void returnShip(PlayerScript& s);
+    /// Plays the stage banner with "STAGE n" over `word` ("START", "CLEAR").
+    void showStageBanner(const char* word);
 
     // Schedule.
     void readSpawnFile();

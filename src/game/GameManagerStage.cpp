@@ -75,6 +75,13 @@ void GameManager::StageUpdate() {
     if (stageText) stageText->setText("STAGE " + formatN0(static_cast<double>(stage) + 1));
 }
 
+void GameManager::showStageBanner(const char* word) {
+    if (!stageAnim) return;
+    stageAnim->setTrigger("On");
+    if (auto* banner = stageAnim->gameObject().getComponent<engine::Text>())
+        banner->setText(fmt::format("STAGE {}\n{}", static_cast<std::int64_t>(stage) + 1, word));
+}
+
 void GameManager::StageStart() {
     if (randomBG) {
         randomBG->setActive(false);
@@ -91,11 +98,7 @@ void GameManager::StageStart() {
     // The icons and the button follow the stock the save has just refilled.
     if (PlayerScript* s = ship()) UpdateBoomIcon(s->boomCount);
     StageUpdate();
-    if (stageAnim) {
-        stageAnim->setTrigger("On");
-        if (auto* banner = stageAnim->gameObject().getComponent<engine::Text>())
-            banner->setText(fmt::format("STAGE {}\nSTART", static_cast<std::int64_t>(stage) + 1));
-    }
+    showStageBanner("START");
     if (fadeAnim) fadeAnim->setTrigger("In");
     if (stage <= 0) readSpawnFile();
     else makeRandomSpawnData();

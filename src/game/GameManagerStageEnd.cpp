@@ -1,12 +1,9 @@
 // The controller from the boss's fall to the next stage, the ship's returns after a lost
 // life, the end of the game, and the two watchers the frame loop runs.
 
-#include <fmt/format.h>
-
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
-#include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/screens/BestRecord.h"
@@ -56,11 +53,7 @@ void GameManager::StageEndDo() {
     disableShield();
     if (player) player->setActive(false);
     if (boomButtonSet) boomButtonSet->setActive(false);
-    if (stageAnim) {
-        stageAnim->setTrigger("On");
-        if (auto* banner = stageAnim->gameObject().getComponent<engine::Text>())
-            banner->setText(fmt::format("STAGE {}\nCLEAR", static_cast<std::int64_t>(stage) + 1));
-    }
+    showStageBanner("CLEAR");
     if (fadeAnim) fadeAnim->setTrigger("Out");
     GlobalData* data = GlobalData::instance;
     if (data) data->flagRewardItems = false;
