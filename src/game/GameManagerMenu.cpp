@@ -7,17 +7,8 @@
 #include "src/player/PlayerScript.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
+#include "src/shared/Show.h"
 #include "src/shared/SoundManager.h"
-
-namespace {
-
-bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-
-void show(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-}  // namespace
 
 // --- opening and closing ------------------------------------------------------------------
 

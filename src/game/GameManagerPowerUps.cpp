@@ -7,6 +7,7 @@
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/shared/GlobalData.h"
+#include "src/shared/Show.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ void showIcons(const std::vector<engine::Image*>& icons, int n) {
     const int shown = std::clamp(n, 0, static_cast<int>(icons.size()));
     for (int i = 0; i < shown; ++i)
         if (icons[static_cast<std::size_t>(i)]) icons[static_cast<std::size_t>(i)]->color = {1, 1, 1, 1};
-}
-
-void setActive(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
 }
 
 }  // namespace
@@ -37,35 +34,35 @@ void GameManager::InitRocketTime() {
     rocketTime = 0;
     flagRocketTime = true;
     flagLaserBlueTime = false;
-    setActive(laserBlue, false);
+    show(laserBlue, false);
     flagLaserRedTime = false;
-    setActive(laserRed, false);
+    show(laserRed, false);
 }
 
 void GameManager::InitLaserBlueTime() {
     laserBlueTime = 0;
     flagLaserBlueTime = true;
-    setActive(laserBlue, true);
+    show(laserBlue, true);
     flagRocketTime = false;
     flagLaserRedTime = false;
-    setActive(laserRed, false);
+    show(laserRed, false);
 }
 
 void GameManager::InitLaserRedTime() {
     laserRedTime = 0;
     laserRedDelay = 0;
     flagLaserRedTime = true;
-    setActive(laserRed, true);
+    show(laserRed, true);
     toggleDelay = true;
     flagLaserBlueTime = false;
-    setActive(laserBlue, false);
+    show(laserBlue, false);
     flagRocketTime = false;
 }
 
 void GameManager::InitShieldTime() {
     shieldTime = 0;
     flagShieldTime = true;
-    setActive(shield, true);
+    show(shield, true);
 }
 
 void GameManager::CheckRocketTime() {
@@ -81,7 +78,7 @@ void GameManager::CheckLaserBlueTime() {
     if (laserBlueTime >= maxLaserBlueTime) {
         laserBlueTime = 0;
         flagLaserBlueTime = false;
-        setActive(laserBlue, false);
+        show(laserBlue, false);
     }
 }
 
@@ -90,7 +87,7 @@ void GameManager::CheckLaserRedTime() {
     if (laserRedTime >= maxLaserRedTime) {
         laserRedTime = 0;
         flagLaserRedTime = false;
-        setActive(laserRed, false);
+        show(laserRed, false);
         toggleDelay = false;
     }
 }
@@ -100,21 +97,21 @@ void GameManager::CheckShieldTime() {
     if (shieldTime >= maxShieldTime) {
         shieldTime = 0;
         flagShieldTime = false;
-        setActive(shield, false);
+        show(shield, false);
     }
 }
 
 void GameManager::LaserAttackStop() {
     flagLaserBlueTime = false;
-    setActive(laserBlue, false);
+    show(laserBlue, false);
     flagLaserRedTime = false;
-    setActive(laserRed, false);
+    show(laserRed, false);
 }
 
 void GameManager::disableShield() {
     shieldTime = 0;
     flagShieldTime = false;
-    setActive(shield, false);
+    show(shield, false);
 }
 
 void GameManager::UpdateLifeIcon(int life) { showIcons(lifeImage, life); }
@@ -124,7 +121,7 @@ void GameManager::UpdateBoomIcon(int boomCount) {
     BoomButtonControl(boomCount);
 }
 
-void GameManager::BoomButtonControl(int Count) { setActive(boomButtonSet, Count != 0); }
+void GameManager::BoomButtonControl(int Count) { show(boomButtonSet, Count != 0); }
 
 void GameManager::BoomTriggerButton() {
     if (PlayerScript* s = ship()) s->BoomButton();

@@ -13,6 +13,7 @@
 #include "src/game/GameManager.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
+#include "src/shared/Show.h"
 
 namespace {
 
@@ -20,12 +21,6 @@ namespace {
 constexpr float kRewardPanelDelay = 1.0f;
 constexpr float kRewardPanelShown = 4.0f;
 constexpr float kBlinkHalf = 0.5f;
-
-bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-
-void show(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
 
 /// "87% (35/40)": the ratio truncated toward zero, then what was destroyed of what came.
 std::string hitRatioLine(const GlobalData& data) {

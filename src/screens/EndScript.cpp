@@ -11,14 +11,7 @@
 #include "src/shared/BgmManager.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
-
-namespace {
-
-void show(engine::GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
-
-}  // namespace
+#include "src/shared/Show.h"
 
 void EndScript::start() {
     if (BgmManager::instance) BgmManager::instance->PlayBGM(0);

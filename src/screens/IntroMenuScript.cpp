@@ -7,14 +7,7 @@
 #include "src/screens/BestRecord.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
-
-namespace {
-
-void show(engine::GameObject* panel, bool on) {
-    if (panel) panel->setActive(on);
-}
-
-}  // namespace
+#include "src/shared/Show.h"
 
 void IntroMenuScript::start() {
     // The very first run writes the default settings here.
