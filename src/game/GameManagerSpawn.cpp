@@ -128,13 +128,18 @@ void GameManager::SpawnEnemy() {
 }
 
 namespace {
+/// Spawn point `point`, or nullptr when the scene has none of that number.
+const engine::Transform* pointAt(const std::vector<engine::Transform*>& points, int point) {
+    if (point < 0 || static_cast<std::size_t>(point) >= points.size()) return nullptr;
+    return points[static_cast<std::size_t>(point)];
+}
+
 /// Places `o` on spawn point `point` (position and rotation).
 void placeAt(engine::GameObject& o, const std::vector<engine::Transform*>& points, int point) {
-    if (point < 0 || static_cast<std::size_t>(point) >= points.size() || !points[static_cast<std::size_t>(point)])
-        return;
-    const engine::Transform& p = *points[static_cast<std::size_t>(point)];
-    o.transform().setPosition(p.position());
-    o.transform().setRotation(p.rotation());
+    const engine::Transform* p = pointAt(points, point);
+    if (!p) return;
+    o.transform().setPosition(p->position());
+    o.transform().setRotation(p->rotation());
 }
 }  // namespace
 
@@ -151,9 +156,8 @@ void GameManager::SpawnAsteroid(int code, int point) {
 }
 
 void GameManager::SpawnStation(int point) {
-    if (point >= 0 && static_cast<std::size_t>(point) < spawnPoints.size() &&
-        spawnPoints[static_cast<std::size_t>(point)]) {
-        const engine::Vec3 at = spawnPoints[static_cast<std::size_t>(point)]->position();
+    if (const engine::Transform* p = pointAt(spawnPoints, point)) {
+        const engine::Vec3 at = p->position();
         if (enemyStation) enemyStation->transform().setPosition(at);
         if (enemyCenter) enemyCenter->transform().setPosition(at);
     }
