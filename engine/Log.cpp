@@ -29,6 +29,12 @@ bool needsEscape(std::string_view text) {
     return false;
 }
 
+/// One line as a `log` event; a warning says so.
+void traceLine(Trace& trace, LogLevel level, std::string_view msg) {
+    if (level == LogLevel::Info) trace.event("log", {{"msg", msg}});
+    else trace.event("log", {{"msg", msg}, {"level", "warning"}});
+}
+
 }  // namespace
 
 std::string printable(std::string_view text) {
@@ -56,8 +62,7 @@ void Log::write(LogLevel level, std::string_view msg) {
     std::lock_guard lock(mutex_);
     if (listener_) listener_(msg);
     if (trace_ && trace_->enabled()) {
-        if (level == LogLevel::Info) trace_->event("log", {{"msg", msg}});
-        else trace_->event("log", {{"msg", msg}, {"level", "warning"}});
+        traceLine(*trace_, level, msg);
     } else if (holding_) {
         hold(level, msg);
     }
@@ -96,8 +101,7 @@ void Log::releaseHeld() {
                                    (static_cast<std::size_t>(static_cast<unsigned char>(held_[at + 2])) << 8);
         const std::string_view msg(held_.data() + at + 3, length);
         at += 3 + length;
-        if (level == LogLevel::Info) trace_->event("log", {{"msg", msg}});
-        else trace_->event("log", {{"msg", msg}, {"level", "warning"}});
+        traceLine(*trace_, level, msg);
     }
     if (heldDropped_ > 0) {
         const std::string note = fmt::format("{} earlier log lines did not fit and are missing here", heldDropped_);
