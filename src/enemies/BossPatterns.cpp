@@ -43,8 +43,10 @@ void FireFan(ObjectManager* pools, engine::Vec3 at, std::span<const engine::Vec2
     for (const engine::Vec2 d : directions) Fire(pools, "BossBulletA", at, Along(d, magnitude), true);
 }
 
-void FireSpray(ObjectManager* pools, engine::Random& random, engine::Vec3 at, engine::Vec2 target, float magnitude) {
-    const engine::Vec2 toTarget = target - at.xy();
+void FireSpray(ObjectManager* pools, engine::Random& random, engine::Vec3 at, const engine::GameObject* target,
+               float magnitude) {
+    const engine::Vec2 aim = target ? target->transform().position().xy() : at.xy() + engine::Vec2{-10, 0};
+    const engine::Vec2 toTarget = aim - at.xy();
     for (int i = 0; i < 10; ++i) {
         const float r1 = random.range(0.0f, 2.0f);
         const float r2 = random.range(-3.0f, 3.0f);

@@ -40,9 +40,10 @@ engine::GameObject* Fire(ObjectManager* pools, const char* kind, engine::Vec3 at
 /// One "BossBulletA" per direction, each with `magnitude` along it, rotation reset.
 void FireFan(ObjectManager* pools, engine::Vec3 at, std::span<const engine::Vec2> directions, float magnitude);
 
-/// Ten "BossBulletB" aimed at `target` with a scatter of 0..2 along x and -3..3 along y drawn
-/// per bullet; the rotation is kept.
-void FireSpray(ObjectManager* pools, engine::Random& random, engine::Vec3 at, engine::Vec2 target, float magnitude);
+/// Ten "BossBulletB" aimed at `target` (straight ahead without one) with a scatter of 0..2
+/// along x and -3..3 along y drawn per bullet; the rotation is kept.
+void FireSpray(ObjectManager* pools, engine::Random& random, engine::Vec3 at, const engine::GameObject* target,
+               float magnitude);
 
 /// The direction of volley `volley` of `volleys` of the waving arc: (-1, sin(volley x 5pi /
 /// volleys)), two and a half sine periods over the pattern.

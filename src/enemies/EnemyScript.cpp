@@ -287,9 +287,7 @@ void EnemyScript::FireForward() {
 
 void EnemyScript::FireShot() {
     if (!gameObject().activeSelf()) return;
-    const engine::Vec3 at = MuzzlePosition();
-    const engine::Vec2 target = player ? player->transform().position().xy() : at.xy() + engine::Vec2{-10, 0};
-    boss_patterns::FireSpray(objectManager, world().random(), at, target, 7);
+    boss_patterns::FireSpray(objectManager, world().random(), MuzzlePosition(), player, 7);
     NextVolley<&EnemyScript::FireShot>("FireShot", 1.5f);
 }
 

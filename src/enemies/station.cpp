@@ -110,9 +110,7 @@ void station::FireForward() {
 
 void station::FireShot() {
     if (!gameObject().activeSelf()) return;
-    const engine::Vec3 at = transform().position();
-    const engine::Vec2 target = player ? player->transform().position().xy() : at.xy() + engine::Vec2{-10, 0};
-    boss_patterns::FireSpray(objectManager, world().random(), at, target, 8);
+    boss_patterns::FireSpray(objectManager, world().random(), transform().position(), player, 8);
     NextVolley<&station::FireShot>("FireShot", 1.5f);
 }
 
