@@ -11,13 +11,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/GameSceneSections.h"
 #include "scenes/PoolTemplates.h"
-#include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenKit.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/scenery/CameraControl.h"
-#include "src/shared/BgmManager.h"
-#include "src/shared/GlobalData.h"
 #include "src/shared/SoundManager.h"
 
 namespace scenes::game {
@@ -43,13 +41,7 @@ void fitView(World& w, Parts& parts) {
     parts.halfHeight = wide ? kPlayAreaHalf.y : usable ? kPlayAreaHalf.x * screen.y / screen.x : kPlayAreaHalf.y;
 }
 
-void addSharedData(World& w, Parts& parts) {
-    const bool first = GlobalData::instance == nullptr;
-    parts.data = &w.createObject("GlobalData").addComponent<GlobalData>();
-    // Opened straight from the command line: the stored settings, as the title would load them.
-    if (first) parts.data->ConfigRead();
-    addAutoplayPilot(w);
-}
+void addSharedData(World& w, Parts& parts) { parts.data = &screen::addSharedData(w); }
 
 void addCamera(World& w, Parts& parts) {
     parts.camera = &kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
@@ -68,13 +60,7 @@ void addSound(World& w, Parts& parts) {
     sound.GoodItem = engine::AudioClips::get(w, "gooditem");
     sound.Warning = engine::AudioClips::get(w, "warning");
     parts.sound = &sound;
-
-    GameObject& musicObject = w.createObject("BgmManager");
-    musicObject.addComponent<engine::AudioSource>().loop = true;
-    auto& music = musicObject.addComponent<BgmManager>();
-    music.bgms = {engine::AudioClips::get(w, "bgm0"), engine::AudioClips::get(w, "bgm1"),
-                  engine::AudioClips::get(w, "bgm2")};
-    parts.music = &music;
+    parts.music = &screen::addMusic(w);
 }
 
 void addController(World& w, Parts& parts) {

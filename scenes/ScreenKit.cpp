@@ -35,11 +35,12 @@ constexpr engine::Color kUnchosen{0.35f, 0.4f, 0.55f, 1};
 constexpr engine::Color kChosen{0.2f, 0.85f, 0.62f, 1};
 }  // namespace
 
-void addSharedData(World& w) {
+GlobalData& addSharedData(World& w) {
     const bool first = GlobalData::instance == nullptr;
     auto& data = w.createObject("GlobalData").addComponent<GlobalData>();
     if (first) data.ConfigRead();
     addAutoplayPilot(w);
+    return data;
 }
 
 BgmManager& addMusic(World& w) {

@@ -1,6 +1,6 @@
 #pragma once
-/// What the title and ending screens share beyond the scene kit: the surviving shared data,
-/// the music, and their menu buttons and panels in one look.
+/// What the title and ending screens share beyond the scene kit: the surviving shared data
+/// and the music (the game scene's too), and their menu buttons and panels in one look.
 
 #include <functional>
 
@@ -28,7 +28,7 @@ inline constexpr float kMinControl = 48.0f;
 
 /// "GlobalData" for this scene. When it is the first scene of the run (started from the
 /// command line), the new copy reads the stored settings as the title screen would.
-void addSharedData(engine::World& w);
+GlobalData& addSharedData(engine::World& w);
 /// The music manager with the three tracks.
 BgmManager& addMusic(engine::World& w);
 /// The main camera over the space background, its view fitted to the screen as the game's.
