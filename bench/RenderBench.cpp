@@ -98,16 +98,14 @@ void BM_HeadlessFrame1700Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame1700Sprites)->Unit(benchmark::kMicrosecond);
 
-/// The game scene in play, drawn by SDL's software renderer at 1280x720 (the rasteriser a
-/// window without a GPU falls back to, and the nearest kin of a phone's fill rate).
-void BM_SoftwareFrameGameScene(benchmark::State& state) {
+/// The game scene in play at 1280x720, drawn by `renderer`: screens of pixels written per frame
+/// and what drawing every visible sprite over a clear would write.
+void frameGameScene(benchmark::State& state, SDL_Renderer* renderer) {
     World world(World::Options{21, "", "", true, true});
     world.input().setScreenSize({1280, 720});
     RenderModule& rm = ensureRendering(world);
     ensureUi(world);
     SceneRegistry::registerAll(world);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     rm.setTarget(renderer);
     world.loadSceneNow("GameScene");
     world.input().fingerDown(0, {400, 360});
@@ -133,9 +131,37 @@ void BM_SoftwareFrameGameScene(benchmark::State& state) {
     state.counters["screens/frame"] = drawn / n / screen;
     state.counters["screens/frame drawing all"] = everything / n / screen;
     rm.setTarget(nullptr);
+}
+
+/// Through SDL's software renderer (the rasteriser a window without a GPU falls back to, and
+/// the nearest kin of a phone's fill rate).
+void BM_SoftwareFrameGameScene(benchmark::State& state) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    frameGameScene(state, renderer);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_SoftwareFrameGameScene)->Unit(benchmark::kMillisecond);
+
+/// Through the display's accelerated renderer in a hidden window, as a phone draws (needs a
+/// display: under Xvfb it is Mesa's software OpenGL).
+void BM_AcceleratedFrameGameScene(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) {
+        state.SkipWithError("no accelerated renderer");
+    } else {
+        frameGameScene(state, renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_AcceleratedFrameGameScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -104,7 +104,9 @@ TEST(GeneratedAssets, EverySpriteIsIndexedAndLoadsAtItsIndexedSize) {
     for (const auto& name : contractSprites()) EXPECT_TRUE(index.count(name)) << name;
     for (const auto& [name, info] : index) {
         SCOPED_TRACE(name);
-        EXPECT_TRUE(info.ppu == 64 || info.ppu == 128);
+        // The soft sky at a quarter of the sprites' density, the other backgrounds at half.
+        const int ppu = name == "bg_space0" ? 32 : name.starts_with("bg_") ? 64 : 128;
+        EXPECT_EQ(info.ppu, ppu);
         SDL_Surface* s = IMG_Load((kAssets + "/sprites/" + name + ".png").c_str());
         ASSERT_NE(s, nullptr) << IMG_GetError();
         EXPECT_EQ(s->w, info.w);
