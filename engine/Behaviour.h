@@ -1,10 +1,13 @@
 #pragma once
 /// Behaviours: the components that give scene objects their logic (the Update Method pattern).
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/Blocks.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
@@ -40,6 +43,12 @@ public:
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
     virtual ~Behaviour() = default;
+
+    // A freed behaviour's storage serves the next one of its size (effects come and go).
+    static void* operator new(std::size_t size) { return blocks::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { blocks::give(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept { ::operator delete(p, align); }
 
     /// Once, when the object first becomes active in hierarchy (before the first `onEnable`).
     virtual void onCreate() {}

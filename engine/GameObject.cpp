@@ -54,7 +54,7 @@ Vec3 Transform::lossyScale() const {
 // --- GameObject -----------------------------------------------------------------------
 
 GameObject::GameObject(World& world, std::string name, std::uint64_t id)
-    : world_(world), id_(id), name_(std::move(name)), life_(std::make_shared<char>(0)) {}
+    : world_(world), id_(id), name_(std::move(name)), life_(std::allocate_shared<char>(blocks::Allocator<char>{}, 0)) {}
 
 GameObject::~GameObject() = default;
 

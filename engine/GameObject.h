@@ -1,6 +1,7 @@
 #pragma once
 /// Scene objects: a name, a tag, a transform in a hierarchy, an active flag and behaviours.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Blocks.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -76,11 +78,17 @@ private:
 /// @warning Never delete a GameObject yourself: use `World::destroy`.
 class GameObject {
 public:
+    using Children = std::vector<GameObject*, blocks::Allocator<GameObject*>>;
+    using Behaviours = std::vector<std::unique_ptr<Behaviour>, blocks::Allocator<std::unique_ptr<Behaviour>>>;
+
     /// Made by `World::createObject` only.
     GameObject(World& world, std::string name, std::uint64_t id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // A freed object's storage serves the next one made.
+    static void* operator new(std::size_t size) { return blocks::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { blocks::give(p, size); }
 
     /// The world that owns the object.
     World& world() const { return world_; }
@@ -112,7 +120,7 @@ public:
     /// Re-parents, keeping the world position when `keepWorld` (the usual choice).
     void setParent(GameObject* parent, bool keepWorld = true);
     /// Direct children in the order they were attached.
-    const std::vector<GameObject*>& children() const { return children_; }
+    const Children& children() const { return children_; }
     /// The first child with this name, or nullptr.
     GameObject* findChild(std::string_view name) const;
 
@@ -143,7 +151,7 @@ public:
         return nullptr;
     }
     /// Every behaviour of the object, in the order they were added.
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const Behaviours& behaviours() const { return behaviours_; }
 
     /// Marks a root object to live through scene loads.
     void setSurvivesSceneLoad(bool survive) { survivesSceneLoad_ = survive; }
@@ -171,8 +179,8 @@ private:
     bool destroyed_ = false;
     bool destroyQueued_ = false;
     GameObject* parent_ = nullptr;
-    std::vector<GameObject*> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Children children_;
+    Behaviours behaviours_;
     std::shared_ptr<void> life_;
     std::size_t slot_ = 0;  ///< index in the world's object table
 };

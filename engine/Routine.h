@@ -9,7 +9,9 @@
 ///   handle = startRoutine(Blink(), "Blink");
 /// @endcode
 
+#include "engine/Blocks.h"
 #include "engine/Coroutine.h"
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -44,6 +46,10 @@ public:
         double wakeAt = 0.0;  ///< game time at which the current wait ends
         std::uint64_t wakeFrame = 0;  ///< for NextFrame: the first frame it may resume on
         bool waitsFrame = false;
+
+        // A finished routine's frame serves the next one of its size (banners blink anew).
+        static void* operator new(std::size_t size) { return blocks::take(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { blocks::give(p, size); }
 
         Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
         coro::suspend_always initial_suspend() noexcept { return {}; }

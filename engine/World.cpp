@@ -153,6 +153,12 @@ void World::endBuild(std::size_t first) {
     }
     --activating_;
     buildRoots_.resize(base);
+    // Builds run by activation hooks (pools filling) come first: readied copies wait for them.
+    if (activating_ == 0 && !preparations_.empty()) {
+        auto asked = std::move(preparations_);
+        preparations_.clear();
+        for (const Preparation& p : asked) prepareNow(p.tmpl, p.count);
+    }
 }
 
 void World::build(const std::function<void()>& fn) {
@@ -169,6 +175,25 @@ GameObject& World::instantiate(const Template& tmpl, Vec3 position, float rotati
     made.transform().setRotation(rotation);
     endBuild(first);
     return made;
+}
+
+void World::prepareCopies(const Template& tmpl, int count) {
+    if (!tmpl.build || count <= 0) return;
+    // The build's own objects, and what their activation makes, come first: they would
+    // otherwise take the storage readied for the copies.
+    if (buildDepth_ > 0) preparations_.push_back({tmpl, count});
+    else prepareNow(tmpl, count);
+}
+
+void World::prepareNow(const Template& tmpl, int count) {
+    // Dormant copies get no hooks; freed newest first, they leave the object table as it was.
+    const std::size_t firstBorn = born_.size();
+    const std::size_t firstObject = objects_.size();
+    ++buildDepth_;
+    for (int i = 0; i < count; ++i) tmpl.build(createObject(tmpl.name));
+    --buildDepth_;
+    born_.resize(firstBorn);
+    while (objects_.size() > firstObject) destroyNow(*objects_.back());
 }
 
 void World::onBehaviourAttached(Behaviour& b) {

@@ -144,6 +144,11 @@ public:
     /// A copy of `tmpl` at `position` with z rotation `rotation` (degrees). Its hooks have
     /// run when this returns, unless called inside another build.
     GameObject& instantiate(const Template& tmpl, Vec3 position, float rotation = 0.0f, GameObject* parent = nullptr);
+    /// Readies play for `count` copies of `tmpl` alive at once: builds that many and frees
+    /// them before any of their hooks runs, so their storage, and what their build loads
+    /// (sprites), is at hand when the first copies are made. Inside a build (a scene's) it
+    /// waits for the build's end, after the objects it made have been activated.
+    void prepareCopies(const Template& tmpl, int count);
     /// Frees `object` (and its children) at the end of this frame, or after `delay` seconds
     /// of game time.
     void destroy(GameObject& object, float delay = 0.0f);
@@ -302,6 +307,13 @@ private:
     std::vector<RoutineSlot> routines_;
     std::uint64_t nextRoutineId_ = 1;
     std::uint64_t runningRoutine_ = 0;
+
+    struct Preparation {
+        Template tmpl;
+        int count;
+    };
+    std::vector<Preparation> preparations_;  // asked for inside the running build
+    void prepareNow(const Template& tmpl, int count);
 
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> destroyBatch_;  // scratch of flushDestroys

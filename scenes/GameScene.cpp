@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scenes/EffectTemplates.h"
 #include "scenes/GameSceneSections.h"
 #include "scenes/PoolTemplates.h"
 #include "scenes/SceneKit.h"
@@ -84,6 +85,18 @@ void addBombFlash(World& w, Parts& parts) {
     parts.gm->bombEffect = parts.bombEffect;
 }
 
+namespace {
+// Sparks and explosions are copies made per hit: enough of them for the busiest moments
+// (a boss under fire, a wave going up at once) are readied before play.
+constexpr int kExplosionsAtOnce = 32;
+constexpr int kHitSparksAtOnce = 32;
+
+void readyEffects(World& w) {
+    w.prepareCopies(explosionTemplate(), kExplosionsAtOnce);
+    w.prepareCopies(hitSparkTemplate(), kHitSparksAtOnce);
+}
+}  // namespace
+
 Parts buildGameScene(World& w) {
     engine::ensurePhysics(w);
     Parts parts;
@@ -101,6 +114,7 @@ Parts buildGameScene(World& w) {
     addMenu(w, parts);
     addShip(w, parts);
     addBorders(w, parts);
+    readyEffects(w);
     return parts;
 }
 

@@ -2,8 +2,9 @@
 // ship dragged about, measured after a warm-up. Its own executable, because it replaces the
 // global operator new and malloc (so Box2D's and SDL's allocations count too).
 //
-//   starlance_alloc_count [--seconds S] [--warmup S] [--seed N] [--where K] [--trace FILE]
+//   starlance_alloc_count [--seconds S] [--warmup S] [--seed N] [--where K] [--trace FILE] [--autoplay 1]
 //
+// --autoplay 1 lets the game's pilot play instead of the drag: stage after stage, bosses too.
 // --where K prints a stack for the first K allocations after the warm-up (for addr2line).
 // Exit code 1 when any frame after the warm-up allocated.
 
@@ -99,18 +100,20 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 7;
     long where = 0;
     const char* traceFile = nullptr;
+    bool autoplay = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--warmup")) warmup = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--where")) where = std::atol(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--trace")) traceFile = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--autoplay")) autoplay = std::atoi(argv[i + 1]) != 0;
     }
 
     // The same set-up as a headless run of the binary.
     engine::RunOptions options;
     options.headless = true;
-    engine::World world(engine::World::Options{seed, "", "", true, true});
+    engine::World world(engine::World::Options{seed, "", "", true, true, autoplay});
     world.input().setScreenSize({1280, 720});
     if (traceFile && !world.trace().open(traceFile)) return 2;
     auto platform = engine::makePlatform(options);
@@ -130,7 +133,7 @@ int main(int argc, char** argv) {
     const long warmFrames = static_cast<long>(warmup / dt);
     long framesWithAllocations = 0, total = 0, worst = 0;
     long firstAllocFrame = -1;
-    world.input().fingerDown(0, {640, 360});
+    if (!autoplay) world.input().fingerDown(0, {640, 360});
     for (long f = 0; f < frames && !world.quitRequested(); ++f) {
         // A slow figure of eight over the middle of the screen: the ship follows the drag.
         const float t = static_cast<float>(f) * dt;
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
         }
         // The platform's events count as part of the frame.
         const long before = allocations.load();
-        world.input().fingerMove(0, {640 + 300 * std::sin(t * 0.7f), 360 + 200 * std::sin(t * 1.4f)});
+        if (!autoplay) world.input().fingerMove(0, {640 + 300 * std::sin(t * 0.7f), 360 + 200 * std::sin(t * 1.4f)});
         world.frame(platform->nextFrameTime(world));
         platform->endFrame(world, {}, false);
         const long n = allocations.load() - before;

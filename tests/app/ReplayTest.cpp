@@ -1,6 +1,7 @@
 // Two headless runs of the game with the same seed and input give the same trace.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +27,10 @@ std::string traceOf(const fs::path& dir, const std::string& name, int seed, cons
 }  // namespace
 
 TEST(Replay, SameSeedAndInputGiveTheSameTraceFrameForFrame) {
-    const fs::path dir = fs::temp_directory_path() / "starlance-replay";
-    fs::create_directories(dir);
+    // A folder of its own: runs of the suite side by side must not share the traces.
+    std::string pattern = (fs::temp_directory_path() / "starlance-replay-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     const fs::path input = dir / "drag.txt";
     std::ofstream(input) << "0.5 touch-down 300 360\n2 touch-move 420 260\n6 touch-move 380 480\n"
                             "11 touch-move 520 360\n15 touch-up\n16 touch-down 500 500\n20 touch-move 300 200\n";

@@ -444,6 +444,84 @@ TEST(WorldTemplates, DestroyTakesEffectAtTheEndOfTheFrameOrAfterItsDelay) {
     EXPECT_EQ(w.objectCount(), 0u);
 }
 
+TEST(WorldTemplates, ACopyMadeWhereAFreedOneWasIsAFreshCopy) {
+    std::vector<std::string> log;  // outlives the world, which logs onDestroy
+    World w;
+    struct Fade : Behaviour {
+        float alpha = 1.0f;
+        int steps = 0;
+        float rate = 0.0f;  // set by the build
+        void update() override {
+            alpha -= rate;
+            ++steps;
+        }
+    };
+    Template tmpl{"Flash", [&](GameObject& root) {
+                      root.addComponent<Recorder>(&log, "flash");
+                      root.addComponent<Fade>().rate = 0.25f;
+                  }};
+    GameObject& first = w.instantiate(tmpl, {1, 0, 0});
+    first.setTag("Spent");
+    first.transform().setLocalScale({3, 3, 3});
+    runSeconds(w, 0.05);
+    const void* firstStorage = &first;
+    Weak<GameObject> old(&first);
+    w.destroy(first);
+    w.frame(kDt);
+    ASSERT_FALSE(old);
+    log.clear();
+
+    GameObject& second = w.instantiate(tmpl, {2, 0, 0});
+    EXPECT_EQ(static_cast<const void*>(&second), firstStorage) << "the freed copy's storage is used again";
+    EXPECT_FALSE(old) << "a reference to the freed copy stays expired";
+    EXPECT_TRUE(Weak<GameObject>(&second));
+    EXPECT_EQ(log, (std::vector<std::string>{"flash.create", "flash.enable"}));
+    EXPECT_EQ(second.tag(), "Untagged");
+    EXPECT_EQ(second.transform().localScale().x, 1.0f);
+    EXPECT_EQ(second.transform().position().x, 2.0f);
+    EXPECT_EQ(second.behaviours().size(), 2u);
+    const Fade* fade = second.getComponent<Fade>();
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->alpha, 1.0f);
+    EXPECT_EQ(fade->steps, 0);
+    EXPECT_EQ(fade->rate, 0.25f);
+    w.frame(kDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"flash.create", "flash.enable", "flash.start", "flash.update"}));
+    EXPECT_EQ(fade->steps, 1);
+}
+
+TEST(WorldTemplates, ReadiedCopiesRunNoHooksAndLeaveTheSceneAsItWas) {
+    std::vector<std::string> log;
+    World w;
+    int built = 0;
+    Template spark{"Spark", [&](GameObject& root) {
+                       ++built;
+                       root.world().createObject("Tail", &root).addComponent<Recorder>(&log, "tail");
+                       root.addComponent<Recorder>(&log, "spark");
+                   }};
+    w.build([&] {
+        w.prepareCopies(spark, 3);
+        EXPECT_EQ(built, 0) << "inside a build the copies wait for its end";
+        auto& pool = w.createObject("pool").addComponent<Recorder>(&log, "pool");
+        // An activation that makes objects of its own, as a pool filling does.
+        pool.onEnableDo = [&](Recorder& r) { r.world().createObject("member"); };
+    });
+    EXPECT_EQ(built, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"pool.create", "pool.enable"}));
+    EXPECT_EQ(w.objectCount(), 2u);
+    EXPECT_EQ(w.find("Spark"), nullptr);
+    EXPECT_EQ(w.find("Tail"), nullptr);
+    w.prepareCopies(spark, 2);
+    EXPECT_EQ(built, 5);
+    EXPECT_EQ(w.objectCount(), 2u);
+    w.frame(kDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"pool.create", "pool.enable", "pool.start", "pool.update"}));
+    GameObject& copy = w.instantiate(spark, {});
+    EXPECT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(log.back(), "tail.enable");
+    EXPECT_EQ(w.objectCount(), 4u);
+}
+
 TEST(WorldTemplates, ADestroyAskedForByOnDestroyHappensInTheSameFrame) {
     World w;
     struct Takes : Behaviour {
