@@ -160,7 +160,6 @@ TEST_F(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
         {"a speck inside another's box", {{48, 48, 40, 8}, {48, 48, 8, 40}, {80, 80, 2, 2}}, {{47, 47, 89, 89}}},
         {"nearly all visible", {{0, 0, 400, 512}}, {}},
     };
-    RenderModule& rm = ensureRendering(*world);
     std::string index;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::string name = "field" + std::to_string(i);
@@ -173,6 +172,7 @@ TEST_F(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
     camera = &makeCamera(*world);
     camera->background = {0, 0, 0, 1};
     canvas = std::make_unique<Canvas>(*world, 160, 90);
+    RenderModule& rm = ensureRendering(*world);  // the new world's
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& tc = cases[i];
         SCOPED_TRACE(tc.what);
