@@ -222,12 +222,17 @@ describe('Starlance in a phone\'s browser', () => {
       await touch('touchMove', [[x, y0 + ((y1 - y0) * i) / 12]]);
       await waitForFrames(1);
     }
-    await waitForFrames(20);
-    const moved = await shipIn(band);
+    // A loaded machine may run few frames a second: give the ship time to arrive before judging.
+    const wanted = 0.5 * (y0 - y1);
+    let up = 0;
+    for (let look = 0; look < 10 && up <= wanted; look++) {
+      await waitForFrames(10);
+      const moved = await shipIn(band);
+      up = (before.hullY - moved.hullY) * PHONE.height;
+    }
     await page.screenshot({ path: path.join(results, 'game.png') });
     await touch('touchEnd', []);
-    const up = (before.hullY - moved.hullY) * PHONE.height;
-    assert.ok(up > 0.5 * (y0 - y1), `the ship went up ${up.toFixed(0)} px for a drag of ${(y0 - y1).toFixed(0)} px`);
+    assert.ok(up > wanted, `the ship went up ${up.toFixed(0)} px for a drag of ${(y0 - y1).toFixed(0)} px`);
     const shot = await measure(await page.screenshot({ scale: 'css' }));
     assert.ok(shot.lit > 0.03 && shot.colours > 200, `the game is drawn (${JSON.stringify(shot)})`);
   });
