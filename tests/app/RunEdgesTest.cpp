@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/RunBinary.h"
-#include "engine/SpecialFiles.h"
+#include "engine/NonRegularFiles.h"
 #include "engine/Trace.h"
 #include "support/ScratchDir.h"
 
