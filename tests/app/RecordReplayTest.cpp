@@ -14,6 +14,7 @@
 #include "engine/Replay.h"
 #include "tests/app/RunBinary.h"
 #include "tests/support/TraceReader.h"
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,7 @@ protected:
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(path(name), std::ios::binary) << text;
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const std::string& name) const { return testsupport::fileBytes(path(name)); }
     /// A replay of a short game with a drag, the back key and a press, from a store at stage 3.
     std::string recordGame(const std::string& name, const std::string& env = "", const std::string& mode = "--headless") {
         engine::Prefs store(path(name + ".prefs").string());

@@ -18,6 +18,7 @@
 #include "engine/NonRegularFiles.h"
 #include "engine/Trace.h"
 #include "support/ScratchDir.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +26,6 @@ namespace {
 
 Outcome run(const std::string& args, const std::string& env = "", bool stderrOnly = false) {
     return runBinary(args, env, stderrOnly);
-}
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 std::size_t count(const std::string& text, const std::string& what) {
@@ -107,7 +101,7 @@ TEST_F(RunEdges, EveryTraceLineIsTextWhateverTheScriptHolds) {
     const Outcome o = run("--headless --seed 1 --scene GameScene --seconds 0.5 --prefs " + prefs() + " --input " +
                           input.string() + " --trace " + trace.string());
     ASSERT_EQ(o.code, 0) << o.out;
-    const std::string text = readAll(trace);
+    const std::string text = testsupport::fileBytes(trace);
     EXPECT_NE(text.find("Fire\\u00ff\\u00fe\\u00c3"), std::string::npos);
     EXPECT_NE(text.find("\\u00ed\\u00a0\\u0080"), std::string::npos);
     for (std::size_t i = 0; i < text.size();) {
@@ -143,7 +137,7 @@ TEST_F(RunEdges, ASaveThatFailsIsSaidOnceOnTheTerminalAndEveryTimeInTheTrace) {
     EXPECT_EQ(o.code, 0) << o.out;
     EXPECT_EQ(count(o.out, "could not be written"), 1u) << o.out;
     EXPECT_NE(o.out.find("nothing is saved; progress lasts until the game closes"), std::string::npos) << o.out;
-    EXPECT_GE(count(readAll(trace), "could not be written"), 2u);
+    EXPECT_GE(count(testsupport::fileBytes(trace), "could not be written"), 2u);
 }
 
 TEST_F(RunEdges, WithoutADisplayTheWindowBuildSaysSoAndStops) {
@@ -159,7 +153,7 @@ TEST_F(RunEdges, TheWindowBuildKeepsTheGamesLinesInALogFileBesideTheStore) {
     const std::string args = "--seed 1 --frames 20 --scene GameScene --prefs " + prefs();
     const Outcome quiet = run(args, "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", true);
     ASSERT_EQ(quiet.code, 0) << quiet.out;
-    const std::string logged = readAll(dir_ / "starlance.log");
+    const std::string logged = testsupport::fileBytes(dir_ / "starlance.log");
     ASSERT_FALSE(logged.empty());
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(fs::status(dir_ / "starlance.log").permissions() & fs::perms::all,
@@ -178,7 +172,7 @@ TEST_F(RunEdges, DefaultFrameTimeIsExactlyOneSixtieth) {
         const Outcome o = run("--headless --seed 4 --scene GameScene --seconds 4 --prefs " + prefs() + " --trace " +
                               trace.string() + " " + dt);
         EXPECT_EQ(o.code, 0) << o.out;
-        return std::regex_replace(readAll(trace), std::regex(",\"rt\":[0-9.]+"), "");
+        return std::regex_replace(testsupport::fileBytes(trace), std::regex(",\"rt\":[0-9.]+"), "");
     };
     const std::string byDefault = traceWith("", "default");
     EXPECT_GT(byDefault.size(), 1000u);

@@ -10,17 +10,11 @@
 #include <string>
 
 #include "engine/Prefs.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PrefsScratch, WritesNothingAndEndsWithTheValuesItBeganWith) {
     const fs::path file = fs::temp_directory_path() / ("starlance-scratch-" + std::to_string(::getpid()) + ".prefs");
@@ -29,7 +23,7 @@ TEST(PrefsScratch, WritesNothingAndEndsWithTheValuesItBeganWith) {
     prefs.setInt("Stage", 7);
     prefs.setFloat("Score", 50.0f);
     ASSERT_TRUE(prefs.flush());
-    const std::string stored = bytesOf(file);
+    const std::string stored = testsupport::fileBytes(file);
 
     prefs.beginScratch();
     EXPECT_TRUE(prefs.scratch());
@@ -39,7 +33,7 @@ TEST(PrefsScratch, WritesNothingAndEndsWithTheValuesItBeganWith) {
     EXPECT_TRUE(prefs.flush());
     prefs.beginScratch();  // not nested: the first session's values stay the ones to return to
     EXPECT_EQ(prefs.getInt("Stage"), 0) << "the session's own values are read meanwhile";
-    EXPECT_EQ(bytesOf(file), stored);
+    EXPECT_EQ(testsupport::fileBytes(file), stored);
 
     prefs.endScratch();
     EXPECT_FALSE(prefs.scratch());

@@ -16,19 +16,13 @@
 #include "src/game/GameManager.h"
 #include "src/pilot/Pilot.h"
 #include "src/shared/GlobalData.h"
+#include "support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 /// The title screen over a store that holds a game in progress.
 class Title : public ::testing::Test {
@@ -50,7 +44,7 @@ protected:
             p.setInt("BestStage", 4);
             ASSERT_TRUE(p.flush());
         }
-        before_ = bytesOf(store_);
+        before_ = testsupport::fileBytes(store_);
         engine::World::Options options;
         options.seed = 6;
         options.quietLog = true;
@@ -84,7 +78,7 @@ protected:
         world->frame(kDt);
     }
     const std::string& scene() const { return world->sceneName(); }
-    bool storeUntouched() const { return bytesOf(store_) == before_; }
+    bool storeUntouched() const { return testsupport::fileBytes(store_) == before_; }
 
     std::unique_ptr<engine::World> world;
 

@@ -13,6 +13,7 @@
 #include "engine/Prefs.h"
 #include "tests/app/RunBinary.h"
 #include "tests/support/TraceReader.h"
+#include "tests/support/FileBytes.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +24,6 @@ fs::path scratchDir(const char* name) {
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
-}
-
-std::string bytesOf(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string traceOf(const fs::path& dir, const std::string& name, int seed, bool autoplay = true) {
@@ -61,13 +55,13 @@ TEST(PilotRun, ARunThatEndsDuringTheDemoLeavesTheStoreByteForByte) {
         p.setFloat("Score", 98765.0f);
         ASSERT_TRUE(p.flush());
     }
-    const std::string before = bytesOf(store);
+    const std::string before = testsupport::fileBytes(store);
     const fs::path trace = dir / "t.jsonl";
     const Outcome o =
         runBinary("--headless --seed 9 --seconds 60 --prefs " + store.string() + " --trace " + trace.string());
     ASSERT_EQ(o.code, 0) << o.out;
     EXPECT_EQ(tracetest::events(trace, "scene", "GameScene").size(), 1u) << "no demo ran";
-    EXPECT_EQ(bytesOf(store), before);
+    EXPECT_EQ(testsupport::fileBytes(store), before);
 }
 
 }  // namespace
