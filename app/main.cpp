@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
         app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame at --screenshot-at seconds");
     auto* shotAtOpt = app.add_option("--screenshot-at", screenshotAt,
                                      "Unscaled seconds at which to take the screenshot (default: 0)");
-    auto* autoplayOpt = app.add_flag("--autoplay", o.autoplay,
-                 "The game plays itself: a pilot steers, collects, bombs and taps through the panels");
+    auto* autoplayOpt = app.add_flag(
+        "--autoplay", o.autoplay, "The game plays itself: a pilot steers, collects, bombs and taps through the panels");
     auto* recordOpt = app.add_option("--record", o.recordFile, "Write the run as a replay to this file when it ends");
-    auto* replayOpt = app.add_option(
-        "--replay", o.replayFile, "Play a replay headless: its seed, scene, size, store and frame times are used");
+    auto* replayOpt = app.add_option("--replay", o.replayFile,
+                                     "Play a replay headless: its seed, scene, size, store and frame times are used");
     app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
     bool listScenes = false;
     app.add_flag("--list-scenes", listScenes, "List the scenes and exit");

@@ -122,7 +122,8 @@ void frameGameScene(benchmark::State& state, SDL_Renderer* renderer) {
             const Rect b = r->bounds();
             const float w = std::min(b.max.x, 8.0f) - std::max(b.min.x, -8.0f);
             const float h = std::min(b.max.y, 4.5f) - std::max(b.min.y, -4.5f);
-            if (r->sprite && r->color.a > 0 && w > 0 && h > 0) all += static_cast<double>(w * h) * screen / (16.0 * 9.0);
+            if (r->sprite && r->color.a > 0 && w > 0 && h > 0)
+                all += static_cast<double>(w * h) * screen / (16.0 * 9.0);
         }
         everything += all;
         if (world.sceneName() != "GameScene") world.loadSceneNow("GameScene");

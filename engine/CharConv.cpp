@@ -156,8 +156,7 @@ std::to_chars_result format(char* first, char* last, Real value) {
 std::from_chars_result fromCharsPortable(const char* first, const char* last, float& value, std::chars_format format) {
     return parse(first, last, value, format);
 }
-std::from_chars_result fromCharsPortable(const char* first, const char* last, double& value,
-                                         std::chars_format format) {
+std::from_chars_result fromCharsPortable(const char* first, const char* last, double& value, std::chars_format format) {
     return parse(first, last, value, format);
 }
 std::to_chars_result toCharsPortable(char* first, char* last, float value) { return format(first, last, value); }

@@ -47,10 +47,10 @@ struct KindName {
     int numbers;  ///< finger, x, y: 3; finger: 1; the screen's w h: 2; a name: 0
 };
 constexpr KindName kKinds[] = {
-    {InputEvent::Kind::FingerDown, "down", 3},  {InputEvent::Kind::FingerMove, "move", 3},
-    {InputEvent::Kind::FingerUp, "up", 1},      {InputEvent::Kind::FingerCancel, "cancel", 1},
-    {InputEvent::Kind::Button, "button", 0},    {InputEvent::Kind::Operation, "press", 0},
-    {InputEvent::Kind::AdOutcome, "ad", 0},     {InputEvent::Kind::ScreenSize, "screen", 2},
+    {InputEvent::Kind::FingerDown, "down", 3}, {InputEvent::Kind::FingerMove, "move", 3},
+    {InputEvent::Kind::FingerUp, "up", 1},     {InputEvent::Kind::FingerCancel, "cancel", 1},
+    {InputEvent::Kind::Button, "button", 0},   {InputEvent::Kind::Operation, "press", 0},
+    {InputEvent::Kind::AdOutcome, "ad", 0},    {InputEvent::Kind::ScreenSize, "screen", 2},
 };
 
 const KindName& nameOf(InputEvent::Kind kind) {
@@ -96,8 +96,8 @@ std::string errnoText(int error) { return std::error_code(error, std::generic_ca
 std::string Replay::text() const {
     std::string out;
     out.reserve(256 + store.size() + 24 * (frameTimes.size() + events.size()));
-    out += fmt::format("{}\nversion {}\nseed {}\nscene {}\nautoplay {}\nads {}\nsize {} {}\nstore {}\n", kMagic, version,
-                       seed, scene, autoplay ? 1 : 0, windowAds ? "window" : "script", number(screen.x),
+    out += fmt::format("{}\nversion {}\nseed {}\nscene {}\nautoplay {}\nads {}\nsize {} {}\nstore {}\n", kMagic,
+                       version, seed, scene, autoplay ? 1 : 0, windowAds ? "window" : "script", number(screen.x),
                        number(screen.y), store.size());
     out += store;
     out += '\n';
@@ -155,8 +155,8 @@ std::optional<Replay> Replay::parse(std::string_view text, std::string_view sour
     // The version first: another version may well write another layout.
     if (!nextLine(line) || !line.starts_with("version ")) return fail("expected \"version\" and the game's version");
     if (const std::string_view made = line.substr(8); made != version)
-        return fail(fmt::format("recorded by starlance {}; this is starlance {}, which would play it differently",
-                                made, version));
+        return fail(fmt::format("recorded by starlance {}; this is starlance {}, which would play it differently", made,
+                                version));
 
     // The check covers every byte before its own line, which must be the last.
     const std::size_t checkAt = text.size() < 2 ? 0 : text.rfind('\n', text.size() - 2);
@@ -204,8 +204,7 @@ std::optional<Replay> Replay::parse(std::string_view text, std::string_view sour
     if (!header("store", w, 1) || !whole<std::size_t>(w[1])) return fail("expected \"store\" and a number of bytes");
     const std::size_t storeBytes = *whole<std::size_t>(w[1]);
     const std::size_t left = pos < text.size() ? text.size() - pos : 0;
-    if (storeBytes >= left || text[pos + storeBytes] != '\n')
-        return fail("the store is cut short");
+    if (storeBytes >= left || text[pos + storeBytes] != '\n') return fail("the store is cut short");
     r.store = std::string(text.substr(pos, storeBytes));
     for (const char c : r.store) lineNo += c == '\n';
     pos += storeBytes + 1;
@@ -359,8 +358,8 @@ std::string ReplayRecorder::saveLastRun(World& world) {
     const std::string text = run.text();
     std::string why;
     for (int n = 1; n <= 9; ++n) {
-        const std::string name = n == 1 ? fmt::format("starlance-{}.replay", stamp)
-                                        : fmt::format("starlance-{}-{}.replay", stamp, n);
+        const std::string name =
+            n == 1 ? fmt::format("starlance-{}.replay", stamp) : fmt::format("starlance-{}-{}.replay", stamp, n);
         const std::string path = (std::filesystem::path(saveFolder_) / name).string();
         if (writeReplayFile(path, text, true, why)) {
             world.log(fmt::format("Replay saved to {} ({} frames); play it with --replay {}", path, run.frames, path));

@@ -33,7 +33,8 @@ constexpr int kDebrisOrder = -60;
 /// taking each leaving tile to the row's end. Tiles are as tall as the view (at least their
 /// own height), so a narrow screen shows no gap above or below.
 template <class Script>
-void row(World& w, GameObject& parent, const char* name, const char* image, int tiles, float speed, int order, const engine::Rect& view) {
+void row(World& w, GameObject& parent, const char* name, const char* image, int tiles, float speed, int order,
+         const engine::Rect& view) {
     const engine::Sprite* look = engine::Sprites::get(w, image);
     const Vec2 size = look ? look->worldSize() : Vec2{16, 10};
     const float height = std::max(size.y, view.height() + 1.0f);

@@ -12,7 +12,7 @@ namespace scenes {
 
 /// What the background is made of.
 struct BackgroundParts {
-    engine::GameObject* rows = nullptr;      ///< "Background": the scrolling rows of tiles
+    engine::GameObject* rows = nullptr;  ///< "Background": the scrolling rows of tiles
     engine::GameObject* randomBG = nullptr;  ///< "RandomBG": the decorations; reactivating re-rolls them
 };
 

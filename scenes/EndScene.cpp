@@ -24,7 +24,8 @@ using kit::kCentre;
 void endTitle(World& w, GameObject& canvas, EndScript& end) {
     GameObject& title = screen::panel(w, "EndTitle", canvas);
     end.EndTitle = &title;
-    engine::Text& big = kit::label(w, "GameOver", title, kCentre, {0, 200}, {screen::kColumnWidth, 120}, "GAME OVER", 96);
+    engine::Text& big =
+        kit::label(w, "GameOver", title, kCentre, {0, 200}, {screen::kColumnWidth, 120}, "GAME OVER", 96);
     big.color = {1.0f, 0.45f, 0.4f, 1};
     end.bestText = &screen::bestLine(w, title, 100);
     title.setActive(false);
@@ -35,8 +36,9 @@ void endTitle(World& w, GameObject& canvas, EndScript& end) {
 void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
     GameObject& menu = screen::panel(w, "EndMenu", canvas);
     end.EndMenu = &menu;
-    screen::menuButton(w, "ContinueButton", menu, {0, -10}, {440, 112}, "CONTINUE", "ButtonStart",
-                       [&end] { end.ButtonStart(); }, true);
+    screen::menuButton(
+        w, "ContinueButton", menu, {0, -10}, {440, 112}, "CONTINUE", "ButtonStart", [&end] { end.ButtonStart(); },
+        true);
     end.continueText = &kit::label(w, "ContinueHint", menu, kCentre, {0, -88}, {screen::kColumnWidth, 36}, "", 24);
     end.continueText->bold = false;
     // A glow behind the offer blinks while the menu shows; the offer itself stays put.
@@ -44,8 +46,8 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
     glow.color = {1.0f, 0.35f, 0.75f, 0.85f};
     glow.raycastTarget = false;
     menu.addComponent<ADEffect>().BG = &glow.gameObject();
-    screen::menuButton(w, "AdButton", menu, {-190, -190}, {400, 96}, "WATCH AD: 40 s POWER-UPS",
-                       "UserChoseToWatchAd", [&ads] { ads.UserChoseToWatchAd(); });
+    screen::menuButton(w, "AdButton", menu, {-190, -190}, {400, 96}, "WATCH AD: 40 s POWER-UPS", "UserChoseToWatchAd",
+                       [&ads] { ads.UserChoseToWatchAd(); });
     screen::menuButton(w, "QuitButton", menu, {230, -190}, {240, 96}, "QUIT", "ButtonQuit",
                        [&end] { end.ButtonQuit(); });
     menu.setActive(false);

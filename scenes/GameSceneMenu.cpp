@@ -31,8 +31,8 @@ void mainPage(World& w, GameObject& menuSet, GameManager& gm) {
     gm.MainMenuSet = &set;
     screen::card(w, set, {0, 0}, {820, 600});
     kit::label(w, "Title", set, kCentre, {0, 230}, {600, 80}, "PAUSED", 56);
-    screen::menuButton(w, "ContinueButton", set, {0, 110}, {440, 104}, "CONTINUE", "GameContinue",
-                       [&gm] { gm.GameContinue(); }, true);
+    screen::menuButton(
+        w, "ContinueButton", set, {0, 110}, {440, 104}, "CONTINUE", "GameContinue", [&gm] { gm.GameContinue(); }, true);
     screen::menuButton(w, "SettingsButton", set, {-190, -20}, {340, 92}, "SETTINGS", "GameConfig",
                        [&gm] { gm.GameConfig(); });
     screen::menuButton(w, "QuitButton", set, {190, -20}, {340, 92}, "SAVE & QUIT", "GameExit",
@@ -71,7 +71,8 @@ void addMenu(World& w, Parts& parts) {
     dim.color = {0, 0, 0.02f, 0.6f};  // catches taps, so nothing behind the menu is hit
     mainPage(w, menuSet, gm);
     screen::settingsPage(w, menuSet, gm);
-    screen::resetPage(w, menuSet, gm, "The game starts again at once from STAGE 1 with no score, 3 bombs and single shots.");
+    screen::resetPage(w, menuSet, gm,
+                      "The game starts again at once from STAGE 1 with no score, 3 bombs and single shots.");
     menuSet.setActive(false);
     pauseControl(w, *parts.canvas, gm);
 }

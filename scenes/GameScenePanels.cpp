@@ -47,8 +47,9 @@ void fullPanel(World& w, GameObject& canvas, GameManager& gm, Admob1& ads) {
     gm.adBG = &glow.gameObject();
     kit::button(w, "AdButton", set, kCentre, {0, -58}, {600, 100}, "ad_banner", "UserChoseToWatchAd",
                 [&ads] { ads.UserChoseToWatchAd(); });
-    screen::menuButton(w, "ContinueButton", set, {0, -210}, {440, 104}, "CONTINUE", "AchieveContinue",
-                       [&gm] { gm.AchieveContinue(); }, true);
+    screen::menuButton(
+        w, "ContinueButton", set, {0, -210}, {440, 104}, "CONTINUE", "AchieveContinue", [&gm] { gm.AchieveContinue(); },
+        true);
     set.setActive(false);
 }
 
@@ -59,8 +60,9 @@ void reducedPanel(World& w, GameObject& canvas, GameManager& gm) {
     screen::card(w, set, {0, -30}, {820, 400});
     gm.hitRatioNoAdText = &resultLine(w, set, 110, "HIT RATIO", "HitRatioNoAdText");
     gm.stageScoreNoAdText = &resultLine(w, set, 40, "STAGE POINTS", "StageScoreNoAdText");
-    screen::menuButton(w, "ContinueButton", set, {0, -110}, {440, 104}, "CONTINUE", "AchieveNoAdContinue",
-                       [&gm] { gm.AchieveNoAdContinue(); }, true);
+    screen::menuButton(
+        w, "ContinueButton", set, {0, -110}, {440, 104}, "CONTINUE", "AchieveNoAdContinue",
+        [&gm] { gm.AchieveNoAdContinue(); }, true);
     set.setActive(false);
 }
 

@@ -28,15 +28,14 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
     kit::image(w, "Logo", set, kCentre, {0, 190}, {760, 152}, "logo");
     menu.bestText = &screen::bestLine(w, set, 80);
 
-    screen::menuButton(w, "StartButton", set, {0, -40}, {440, 112}, "START", "ButtonStart",
-                       [&menu] { menu.ButtonStart(); }, true);
+    screen::menuButton(
+        w, "StartButton", set, {0, -40}, {440, 112}, "START", "ButtonStart", [&menu] { menu.ButtonStart(); }, true);
     const float y = -185;
     screen::menuButton(w, "NewGameButton", set, {-300, y}, {280, 88}, "NEW GAME", "ButtonInit",
                        [&menu] { menu.ButtonInit(); });
     screen::menuButton(w, "SettingsButton", set, {0, y}, {280, 88}, "SETTINGS", "GameConfig",
                        [&menu] { menu.GameConfig(); });
-    screen::menuButton(w, "QuitButton", set, {300, y}, {280, 88}, "QUIT", "ButtonQuit",
-                       [&menu] { menu.ButtonQuit(); });
+    screen::menuButton(w, "QuitButton", set, {300, y}, {280, 88}, "QUIT", "ButtonQuit", [&menu] { menu.ButtonQuit(); });
     // Small, in the corner above the logo: for players who want to keep or share a run.
     engine::Button& replay = screen::menuButton(w, "SaveReplayButton", set, {330, 312}, {260, 60}, "SAVE REPLAY",
                                                 "SaveReplay", [&menu] { menu.SaveReplay(); });

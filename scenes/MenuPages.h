@@ -18,15 +18,19 @@ engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, M
     menu.ConfigMenuSet = &set;
     card(w, set, {0, 0}, {kColumnWidth, 660});
     kit::label(w, "Title", set, {0.5f, 0.5f}, {0, 270}, {600, 70}, "SETTINGS", 48);
-    settingRow(w, set, 130, "MUSIC", "DoBGMOn", "DoBGMOff", menu.ToggleBGMOn, menu.ToggleBGMOff,
-               [&menu] { menu.DoBGMOn(); }, [&menu] { menu.DoBGMOff(); });
-    settingRow(w, set, 20, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
-               [&menu] { menu.DoSoundOn(); }, [&menu] { menu.DoSoundOff(); });
-    settingRow(w, set, -90, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn,
-               menu.ToggleVibrationOff, [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); });
+    settingRow(
+        w, set, 130, "MUSIC", "DoBGMOn", "DoBGMOff", menu.ToggleBGMOn, menu.ToggleBGMOff, [&menu] { menu.DoBGMOn(); },
+        [&menu] { menu.DoBGMOff(); });
+    settingRow(
+        w, set, 20, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
+        [&menu] { menu.DoSoundOn(); }, [&menu] { menu.DoSoundOff(); });
+    settingRow(
+        w, set, -90, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn, menu.ToggleVibrationOff,
+        [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); });
     menuButton(w, "ResetButton", set, {-200, -238}, {360, 92}, "RESET PROGRESS", "ConfigInit",
                [&menu] { menu.ConfigInit(); });
-    menuButton(w, "OKButton", set, {220, -238}, {300, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
+    menuButton(
+        w, "OKButton", set, {220, -238}, {300, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
     set.setActive(false);
     return set;
 }
@@ -41,7 +45,8 @@ engine::GameObject& resetPage(engine::World& w, engine::GameObject& parent, Menu
     kit::label(w, "Question", set, {0.5f, 0.5f}, {0, 120}, {760, 70}, "RESET ALL PROGRESS?", 44);
     kit::label(w, "Detail", set, {0.5f, 0.5f}, {0, 30}, {720, 90}, detail, 26).bold = false;
     menuButton(w, "YesButton", set, {-170, -120}, {280, 96}, "YES, RESET", "InitYes", [&menu] { menu.InitYes(); });
-    menuButton(w, "NoButton", set, {170, -120}, {280, 96}, "NO", "InitNo", [&menu] { menu.InitNo(); }, true);
+    menuButton(
+        w, "NoButton", set, {170, -120}, {280, 96}, "NO", "InitNo", [&menu] { menu.InitNo(); }, true);
     set.setActive(false);
     return set;
 }

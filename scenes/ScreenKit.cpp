@@ -96,9 +96,8 @@ GameObject& card(World& w, GameObject& parent, Vec2 pos, Vec2 size) {
 
 engine::Button& menuButton(World& w, const char* name, GameObject& parent, Vec2 pos, Vec2 size, const char* caption,
                            const char* operation, std::function<void()> action, bool primary) {
-    engine::Button& b =
-        kit::button(w, name, parent, kit::kCentre, pos, size, primary ? "button_tint" : "button", operation,
-                    std::move(action));
+    engine::Button& b = kit::button(w, name, parent, kit::kCentre, pos, size, primary ? "button_tint" : "button",
+                                    operation, std::move(action));
     if (primary) b.gameObject().getComponent<engine::Image>()->color = kPrimary;
     engine::Text& t = kit::caption(w, b, caption, primary ? 40 : 30);
     t.color = primary ? engine::Color{0.08f, 0.05f, 0.0f, 1} : engine::Color{1, 1, 1, 1};
@@ -120,8 +119,7 @@ engine::Toggle& choice(World& w, GameObject& parent, Vec2 pos, Vec2 size, const 
 }
 
 void settingRow(World& w, GameObject& set, float y, const char* name, const char* onOp, const char* offOp,
-                GameObject*& onCarrier, GameObject*& offCarrier, std::function<void()> on,
-                std::function<void()> off) {
+                GameObject*& onCarrier, GameObject*& offCarrier, std::function<void()> on, std::function<void()> off) {
     kit::label(w, name, set, kit::kCentre, {-230, y}, {360, 80}, name, 36, engine::Text::Align::Left);
     auto& group = w.createObject(std::string(name) + "Group", &set).addComponent<engine::ToggleGroup>();
     auto pair = [&](const char* op, float x, const char* caption, std::function<void()> action) -> GameObject& {

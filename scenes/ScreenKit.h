@@ -46,8 +46,8 @@ engine::GameObject& card(engine::World& w, engine::GameObject& parent, engine::V
 engine::Text& bestLine(engine::World& w, engine::GameObject& parent, float y);
 /// A menu button with its caption, bound to `operation` and its `action`.
 engine::Button& menuButton(engine::World& w, const char* name, engine::GameObject& parent, engine::Vec2 pos,
-                           engine::Vec2 size, const char* caption, const char* operation,
-                           std::function<void()> action, bool primary = false);
+                           engine::Vec2 size, const char* caption, const char* operation, std::function<void()> action,
+                           bool primary = false);
 
 /// One half of an on/off pair: a segment captioned `caption` that lights up while it is the
 /// chosen one, bound to `operation`; `action` runs when a tap chooses it.

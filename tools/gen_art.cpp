@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
         }
         return writeText(argv[2], text) ? 0 : fail(std::string("cannot write ") + argv[2]);
     }
-    std::fprintf(stderr, "usage: gen_art draw NAME OUT | hit IN OUT R G B AMOUNT | index OUT NAME:PPU:PNG... | icon SPRITE OUT\n");
+    std::fprintf(
+        stderr,
+        "usage: gen_art draw NAME OUT | hit IN OUT R G B AMOUNT | index OUT NAME:PPU:PNG... | icon SPRITE OUT\n");
     return 2;
 }

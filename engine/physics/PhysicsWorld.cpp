@@ -288,7 +288,8 @@ struct PhysicsWorld::Impl final {
         Impl& impl;
         int next;
         bool QueryCallback(int proxy) {
-            if (static_cast<std::size_t>(proxy) >= impl.rank.size()) impl.rank.resize(static_cast<std::size_t>(proxy) + 1);
+            if (static_cast<std::size_t>(proxy) >= impl.rank.size())
+                impl.rank.resize(static_cast<std::size_t>(proxy) + 1);
             impl.rank[static_cast<std::size_t>(proxy)] = next++;
             return true;
         }

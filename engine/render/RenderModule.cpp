@@ -223,7 +223,8 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
                            std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(texH))))};
         const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
         const bool turned = angle != 0.0;
-        if (!turned && (dst.x >= outputNow_.x || dst.y >= outputNow_.y || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f))
+        if (!turned &&
+            (dst.x >= outputNow_.x || dst.y >= outputNow_.y || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f))
             return;  // a part off screen
         if (!turned && flip == 0) SDL_RenderCopyF(target_, tex, &src, &dst);  // no turn to pay for
         else SDL_RenderCopyExF(target_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
@@ -248,8 +249,8 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
         for (const Sprite::Part& p : islands ? s.islands : s.parts) {
             const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
             const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;
-            piece(x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0,
-                  u1, v1);
+            piece(x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0, u1,
+                  v1);
         }
         return;
     }

@@ -96,8 +96,8 @@ void cutIntoParts(Sprite& sprite, SDL_Surface* surface) {
             }
             const int from = c;
             while (c < cols && seen[static_cast<std::size_t>(r * cols + c)]) ++c;
-            sprite.parts.push_back({from * kCell, r * kCell, std::min(c * kCell, surface->w),
-                                    std::min((r + 1) * kCell, surface->h)});
+            sprite.parts.push_back(
+                {from * kCell, r * kCell, std::min(c * kCell, surface->w), std::min((r + 1) * kCell, surface->h)});
         }
     sprite.cut = true;
 }
@@ -138,7 +138,8 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
             const int cx = cell % cols, cy = cell / cols;
             for (int y = cy * kCell; y < std::min(h, (cy + 1) * kCell); ++y)
                 for (int x = cx * kCell; x < std::min(w, (cx + 1) * kCell); ++x)
-                    if (alphaAt(x, y)) b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+                    if (alphaAt(x, y))
+                        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
             for (int ny = std::max(0, cy - 1); ny <= std::min(rows - 1, cy + 1); ++ny)
                 for (int nx = std::max(0, cx - 1); nx <= std::min(cols - 1, cx + 1); ++nx) {
                     char& s = seen[static_cast<std::size_t>(ny * cols + nx)];

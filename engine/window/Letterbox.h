@@ -16,7 +16,7 @@ class Resources;
 
 /// Where the game is drawn in a window, in window pixels (origin top-left).
 struct Letterbox {
-    UiBox box;          ///< the game's area: the world's screen
+    UiBox box;  ///< the game's area: the world's screen
     bool bars = false;  ///< the window is narrower than the game: bars above and below
 
     /// The narrowest screen the game lays out for (4:3); anything narrower is letterboxed.

@@ -86,11 +86,13 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return Effect::None;
         mouseDown_ = true;
-        input.fingerDown(kMouseFingerId, view.toScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+        input.fingerDown(kMouseFingerId,
+                         view.toScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         return Effect::None;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return Effect::None;
-        input.fingerMove(kMouseFingerId, view.toScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+        input.fingerMove(kMouseFingerId,
+                         view.toScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
         return Effect::None;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)

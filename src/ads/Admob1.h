@@ -21,14 +21,14 @@ public:
     /// The live controller (set on creation); the result panels show the interstitial through it.
     static Admob1* instance;
 
-    std::string appID;         ///< the application, live; held, never passed on
-    std::string appTestID;     ///< the application, for tests; held, never read
-    std::string rewardID;      ///< the game scene's rewarded unit: every rewarded advertisement is for it
+    std::string appID;  ///< the application, live; held, never passed on
+    std::string appTestID;  ///< the application, for tests; held, never read
+    std::string rewardID;  ///< the game scene's rewarded unit: every rewarded advertisement is for it
     std::string rewardTestID;  ///< a rewarded unit for tests; held, never read
-    std::string popID;         ///< the interstitial unit: every interstitial is for it
-    std::string popTestID;     ///< an interstitial unit for tests; held, never read
-    std::string deviceID1;     ///< the test device every request registers
-    std::shared_ptr<engine::RewardedAd> rewardedAd;      ///< the newest rewarded advertisement
+    std::string popID;  ///< the interstitial unit: every interstitial is for it
+    std::string popTestID;  ///< an interstitial unit for tests; held, never read
+    std::string deviceID1;  ///< the test device every request registers
+    std::shared_ptr<engine::RewardedAd> rewardedAd;  ///< the newest rewarded advertisement
     std::shared_ptr<engine::InterstitialAd> interstitial;  ///< the newest interstitial
     /// A reward was earned and not yet handed over. Set on the advertising service's thread.
     std::atomic<bool> rewarded{false};

@@ -15,11 +15,11 @@ class Text;
 
 class Admob2 : public engine::Behaviour {
 public:
-    std::string appID;         ///< the application, live; held, never passed on
-    std::string appTestID;     ///< the application, for tests; held, never read
-    std::string rewardID;      ///< the ending screen's rewarded unit: every advertisement is for it
+    std::string appID;  ///< the application, live; held, never passed on
+    std::string appTestID;  ///< the application, for tests; held, never read
+    std::string rewardID;  ///< the ending screen's rewarded unit: every advertisement is for it
     std::string rewardTestID;  ///< a rewarded unit for tests; held, never read
-    std::string deviceID1;     ///< the test device every request registers
+    std::string deviceID1;  ///< the test device every request registers
     std::shared_ptr<engine::RewardedAd> rewardedAd;  ///< the newest rewarded advertisement
     /// A reward was earned and not yet handed over. Set on the advertising service's thread.
     std::atomic<bool> rewarded{false};

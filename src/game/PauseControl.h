@@ -11,9 +11,9 @@ class Image;
 
 class PauseControl : public engine::Behaviour {
 public:
-    engine::Image* face = nullptr;          ///< the control's own face
-    engine::GameObject* menu = nullptr;     ///< the in-game menu
-    engine::GameObject* hint = nullptr;     ///< how to go on, shown while frozen behind no menu
+    engine::Image* face = nullptr;  ///< the control's own face
+    engine::GameObject* menu = nullptr;  ///< the in-game menu
+    engine::GameObject* hint = nullptr;  ///< how to go on, shown while frozen behind no menu
     const char* runningFace = "button_pause";  ///< the face while the game runs
     const char* frozenFace = "button_play";  ///< the face while the time scale is 0
 

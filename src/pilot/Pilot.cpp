@@ -62,8 +62,7 @@ float weightOf(const std::string& tag, bool bossDown, bool& lethal) {
     lethal = false;
     if (tag == "EnemyShot") return kBullet;
     if (tag == "EnemyShotBoss") return bossDown ? 0.0f : kBullet;  // harmless once the boss is down
-    if (tag == "Enemy" || tag == "Boss" || tag == "Boss1" || tag == "Station" || tag == "Asteroid" ||
-        tag == "Laser") {
+    if (tag == "Enemy" || tag == "Boss" || tag == "Boss1" || tag == "Station" || tag == "Asteroid" || tag == "Laser") {
         lethal = true;
         return kLethal;
     }

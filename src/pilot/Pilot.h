@@ -95,8 +95,8 @@ private:
     struct SharedState {
         std::int32_t allEnemyNum, hitEnemyNum, stageScore;
         float hitRatio;
-        bool flagRewardPanelOnEndScene, flagRewardPanelOnGameScene, flagRewardMoney, flagRewardItems,
-            flagAdCoolTime, flagAdCoolTimePop;
+        bool flagRewardPanelOnEndScene, flagRewardPanelOnGameScene, flagRewardMoney, flagRewardItems, flagAdCoolTime,
+            flagAdCoolTimePop;
     };
     SharedState shared_{};
 };

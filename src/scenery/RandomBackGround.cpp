@@ -17,12 +17,12 @@ struct Placement {
     float sMin, sMax;
 };
 constexpr Placement kPlacements[6] = {
-    {-5.0f, 5.0f, -2.0f, 2.0f, 2.0f, 3.0f},    // 0: a big slow turner
-    {-5.0f, 5.0f, -2.0f, 2.0f, 0.7f, 1.3f},    // 1: a small faster turner
-    {-2.5f, 2.5f, -3.6f, -3.6f, 0.7f, 1.0f},   // 2: along the bottom, behind (z 1)
-    {-8.0f, 8.0f, -4.0f, -3.8f, 1.5f, 2.0f},   // 3: low and large
-    {-8.0f, 8.0f, -2.0f, 0.0f, 0.5f, 1.0f},    // 4: through the middle, small
-    {-8.0f, 8.0f, -4.0f, -3.5f, 0.8f, 1.5f},   // 5: low
+    {-5.0f, 5.0f, -2.0f, 2.0f, 2.0f, 3.0f},  // 0: a big slow turner
+    {-5.0f, 5.0f, -2.0f, 2.0f, 0.7f, 1.3f},  // 1: a small faster turner
+    {-2.5f, 2.5f, -3.6f, -3.6f, 0.7f, 1.0f},  // 2: along the bottom, behind (z 1)
+    {-8.0f, 8.0f, -4.0f, -3.8f, 1.5f, 2.0f},  // 3: low and large
+    {-8.0f, 8.0f, -2.0f, 0.0f, 0.5f, 1.0f},  // 4: through the middle, small
+    {-8.0f, 8.0f, -4.0f, -3.5f, 0.8f, 1.5f},  // 5: low
 };
 constexpr float kTurnSlow = 1.0f;  // degrees per second of type 0
 constexpr float kTurnFast = 3.0f;  // and of type 1

@@ -33,5 +33,6 @@ bool BestRecord::Note(engine::Prefs& prefs, float score, std::int32_t stage) {
 
 std::string BestRecord::Line() const {
     if (score <= 0 && stage <= 0) return {};
-    return fmt::format("BEST {}   \u00b7   FURTHEST STAGE {}", formatN0(score), formatN0(static_cast<double>(stage) + 1));
+    return fmt::format("BEST {}   \u00b7   FURTHEST STAGE {}", formatN0(score),
+                       formatN0(static_cast<double>(stage) + 1));
 }

@@ -11,7 +11,7 @@ class Prefs;
 }
 
 struct BestRecord {
-    float score = 0.0f;      ///< the best running score reached
+    float score = 0.0f;  ///< the best running score reached
     std::int32_t stage = 0;  ///< the index of the furthest stage reached (0 is STAGE 1)
 
     /// What the screens show: "BEST 12,345 · FURTHEST STAGE 7", or "" before any record.

@@ -74,6 +74,7 @@ void EndScript::ShowRecord() {
     if (bestText) bestText->setText(BestRecord::Load(prefs).Line());
     if (continueText) {
         const std::int32_t stage = std::max(prefs.getInt("Stage"), std::int32_t{0});  // as the game loads it
-        continueText->setText(fmt::format("Play on from the start of STAGE {}", formatN0(static_cast<double>(stage) + 1)));
+        continueText->setText(
+            fmt::format("Play on from the start of STAGE {}", formatN0(static_cast<double>(stage) + 1)));
     }
 }

@@ -11,12 +11,12 @@ class Text;
 
 class EndScript : public engine::Behaviour {
 public:
-    engine::GameObject* EndTitle = nullptr;     ///< the ending title
-    engine::GameObject* EndMenu = nullptr;      ///< the ending menu with its buttons
+    engine::GameObject* EndTitle = nullptr;  ///< the ending title
+    engine::GameObject* EndMenu = nullptr;  ///< the ending menu with its buttons
     engine::GameObject* RewardTitle = nullptr;  ///< the reward panel's title
-    engine::GameObject* RewardMenu = nullptr;   ///< the reward panel
-    engine::Text* bestText = nullptr;           ///< the best score and furthest stage
-    engine::Text* continueText = nullptr;       ///< which stage the continue control plays
+    engine::GameObject* RewardMenu = nullptr;  ///< the reward panel
+    engine::Text* bestText = nullptr;  ///< the best score and furthest stage
+    engine::Text* continueText = nullptr;  ///< which stage the continue control plays
 
     /// Seconds from the scene's opening to the title, and to the menu.
     static constexpr float kTitleDelay = 1.5f;

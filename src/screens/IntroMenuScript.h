@@ -12,20 +12,20 @@ class Text;
 
 class IntroMenuScript : public engine::Behaviour {
 public:
-    engine::GameObject* MainMenuSet = nullptr;         ///< start, new game, settings, quit
-    engine::GameObject* ConfigMenuSet = nullptr;       ///< the three settings with OK and reset
-    engine::GameObject* InitMenuSet = nullptr;         ///< "reset the progress?" yes or no
-    engine::GameObject* ToggleBGMOn = nullptr;         ///< carries the music-on toggle
-    engine::GameObject* ToggleBGMOff = nullptr;        ///< carries the music-off toggle
-    engine::GameObject* ToggleSoundOn = nullptr;       ///< sound effects on
-    engine::GameObject* ToggleSoundOff = nullptr;      ///< sound effects off
-    engine::GameObject* ToggleVibrationOn = nullptr;   ///< vibration on
+    engine::GameObject* MainMenuSet = nullptr;  ///< start, new game, settings, quit
+    engine::GameObject* ConfigMenuSet = nullptr;  ///< the three settings with OK and reset
+    engine::GameObject* InitMenuSet = nullptr;  ///< "reset the progress?" yes or no
+    engine::GameObject* ToggleBGMOn = nullptr;  ///< carries the music-on toggle
+    engine::GameObject* ToggleBGMOff = nullptr;  ///< carries the music-off toggle
+    engine::GameObject* ToggleSoundOn = nullptr;  ///< sound effects on
+    engine::GameObject* ToggleSoundOff = nullptr;  ///< sound effects off
+    engine::GameObject* ToggleVibrationOn = nullptr;  ///< vibration on
     engine::GameObject* ToggleVibrationOff = nullptr;  ///< vibration off
-    engine::Text* bestText = nullptr;                  ///< the best score and furthest stage
+    engine::Text* bestText = nullptr;  ///< the best score and furthest stage
     engine::Template demoPilot;  ///< the pilot of the demonstration that plays when no one does
-    float demoAfter = 20.0f;     ///< seconds without a touch before the demonstration
-    float idleTime = 0.0f;       ///< seconds since the last touch
-    engine::Text* replayText = nullptr;                ///< the save-replay control's caption
+    float demoAfter = 20.0f;  ///< seconds without a touch before the demonstration
+    float idleTime = 0.0f;  ///< seconds since the last touch
+    engine::Text* replayText = nullptr;  ///< the save-replay control's caption
 
     void start() override;
     void update() override;

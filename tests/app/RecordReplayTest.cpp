@@ -40,7 +40,8 @@ protected:
     }
     std::string read(const std::string& name) const { return testsupport::fileBytes(path(name)); }
     /// A replay of a short game with a drag, the back key and a press, from a store at stage 3.
-    std::string recordGame(const std::string& name, const std::string& env = "", const std::string& mode = "--headless") {
+    std::string recordGame(const std::string& name, const std::string& env = "",
+                           const std::string& mode = "--headless") {
         engine::Prefs store(path(name + ".prefs").string());
         store.setInt("Stage", 2);
         store.setInt("Boom", 1);
@@ -102,10 +103,10 @@ TEST_F(RecordReplay, AHeadlessRunPlaysBackToTheSameTraceAndRecordsTheSameReplayA
 }
 
 TEST_F(RecordReplay, AnAutoplayRunReplaysItsPilotNotTheTouchesItMade) {
-    const Outcome o = runBinary(fmt::format("--headless --autoplay --scene GameScene --seconds 20 --seed 8 --prefs {} "
-                                            "--trace {} --trace-objects --record {}",
-                                            path("pilot.prefs").string(), path("pilot.jsonl").string(),
-                                            path("pilot.replay").string()));
+    const Outcome o = runBinary(
+        fmt::format("--headless --autoplay --scene GameScene --seconds 20 --seed 8 --prefs {} "
+                    "--trace {} --trace-objects --record {}",
+                    path("pilot.prefs").string(), path("pilot.jsonl").string(), path("pilot.replay").string()));
     ASSERT_EQ(o.code, 0) << o.out;
     const std::string recorded = read("pilot.replay");
     EXPECT_NE(recorded.find("\nautoplay 1\n"), std::string::npos);
@@ -163,17 +164,41 @@ TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
              t = withCheck(t);
          },
          "frames out of order"},
-        {"a frame time too long", [](std::string& t) { replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt 0.5\n"); t = withCheck(t); },
+        {"a frame time too long",
+         [](std::string& t) {
+             replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt 0.5\n");
+             t = withCheck(t);
+         },
          "frame time"},
-        {"a frame time not a number", [](std::string& t) { replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt nan\n"); t = withCheck(t); },
+        {"a frame time not a number",
+         [](std::string& t) {
+             replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt nan\n");
+             t = withCheck(t);
+         },
          "frame time"},
-        {"an unknown event", [](std::string& t) { replaceFirst(t, " down 0", " jump 0"); t = withCheck(t); },
+        {"an unknown event",
+         [](std::string& t) {
+             replaceFirst(t, " down 0", " jump 0");
+             t = withCheck(t);
+         },
          "unknown event \"jump\""},
-        {"a store longer than the file", [](std::string& t) { replaceFirst(t, "\nstore ", "\nstore 99999"); t = withCheck(t); },
+        {"a store longer than the file",
+         [](std::string& t) {
+             replaceFirst(t, "\nstore ", "\nstore 99999");
+             t = withCheck(t);
+         },
          "store is cut short"},
-        {"a screen of no pixels", [](std::string& t) { replaceFirst(t, "size 1280 720", "size 0 720"); t = withCheck(t); },
+        {"a screen of no pixels",
+         [](std::string& t) {
+             replaceFirst(t, "size 1280 720", "size 0 720");
+             t = withCheck(t);
+         },
          "size must be"},
-        {"events after its end", [](std::string& t) { replaceFirst(t, "\ncheck", "\n3 up 0\ncheck"); t = withCheck(t); },
+        {"events after its end",
+         [](std::string& t) {
+             replaceFirst(t, "\ncheck", "\n3 up 0\ncheck");
+             t = withCheck(t);
+         },
          "nothing may follow"},
     };
     for (const Case& c : cases) {
@@ -181,7 +206,8 @@ TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
         std::string text = good;
         c.damage(text);
         write("bad.replay", text);
-        const Outcome o = runBinary("--replay " + path("bad.replay").string() + " --trace " + path("bad.jsonl").string());
+        const Outcome o =
+            runBinary("--replay " + path("bad.replay").string() + " --trace " + path("bad.jsonl").string());
         EXPECT_EQ(o.code, 2) << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
         EXPECT_NE(o.out.find("the replay is not played"), std::string::npos) << o.out;
@@ -226,10 +252,14 @@ TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
     r.store = "starlance-prefs 1\nlines\n\nand an empty one\n";
     r.frameTimes = {{0, 1.0f / 60.0f}, {3, 0.0f}, {4, 0.0912345f}};
     using K = engine::InputEvent::Kind;
-    r.events = {{0, false, K::ScreenSize, 0, {800, 600}, ""},      {0, false, K::FingerDown, -1, {1.5f, 2.25f}, ""},
-                {2, false, K::FingerMove, 7, {-3.0f, 1e-7f}, ""},  {2, false, K::FingerCancel, 7, {}, ""},
-                {3, false, K::Button, 0, {}, "Cancel"},            {3, false, K::Operation, 0, {}, "ButtonStart"},
-                {4, false, K::AdOutcome, 0, {}, "earn"},           {4, false, K::FingerUp, -1, {}, ""},
+    r.events = {{0, false, K::ScreenSize, 0, {800, 600}, ""},
+                {0, false, K::FingerDown, -1, {1.5f, 2.25f}, ""},
+                {2, false, K::FingerMove, 7, {-3.0f, 1e-7f}, ""},
+                {2, false, K::FingerCancel, 7, {}, ""},
+                {3, false, K::Button, 0, {}, "Cancel"},
+                {3, false, K::Operation, 0, {}, "ButtonStart"},
+                {4, false, K::AdOutcome, 0, {}, "earn"},
+                {4, false, K::FingerUp, -1, {}, ""},
                 {5, true, K::FingerUp, 0, {}, ""}};
     r.frames = 5;
     std::string error;

@@ -28,9 +28,9 @@ fs::path scratchDir(const char* name) {
 
 std::string traceOf(const fs::path& dir, const std::string& name, int seed, bool autoplay = true) {
     const fs::path trace = dir / (name + ".jsonl");
-    const Outcome o = runBinary(std::string("--headless ") + (autoplay ? "--autoplay" : "") + " --scene GameScene --seconds 90 --seed " + std::to_string(seed) +
-                                " --prefs " + (dir / (name + ".prefs")).string() + " --trace " + trace.string() +
-                                " --trace-objects");
+    const Outcome o = runBinary(std::string("--headless ") + (autoplay ? "--autoplay" : "") +
+                                " --scene GameScene --seconds 90 --seed " + std::to_string(seed) + " --prefs " +
+                                (dir / (name + ".prefs")).string() + " --trace " + trace.string() + " --trace-objects");
     EXPECT_EQ(o.code, 0) << o.out;
     return tracetest::replayText(trace);
 }

@@ -133,8 +133,8 @@ TEST(Pilot, StaysClearOfWhatIsAimedAtTheShip) {
                 if (!b || !b->activeSelf()) continue;
                 const engine::Vec3 p = b->transform().position();
                 const engine::Vec2 d = engine::Vec2{p.x, p.y} - run.shipAt();
-                closest = std::min(closest, std::max(std::fabs(d.x) - run.ship().chrSize.x,
-                                                     std::fabs(d.y) - run.ship().chrSize.y));
+                closest = std::min(
+                    closest, std::max(std::fabs(d.x) - run.ship().chrSize.x, std::fabs(d.y) - run.ship().chrSize.y));
             }
         }
         EXPECT_GT(closest, 0.0f) << s.what << " came within the ship's box";

@@ -74,9 +74,9 @@ protected:
         const fs::path input = dir_ / "input.txt", trace = dir_ / "trace.jsonl";
         std::ofstream(input) << script;
         Run r;
-        r.outcome = runBinary("--headless --scene GameScene --seed 9 --seconds " + std::to_string(seconds) +
-                              " --prefs " + prefs() + " --input " + input.string() + " --trace " + trace.string() +
-                              " --trace-objects");
+        r.outcome =
+            runBinary("--headless --scene GameScene --seed 9 --seconds " + std::to_string(seconds) + " --prefs " +
+                      prefs() + " --input " + input.string() + " --trace " + trace.string() + " --trace-objects");
         r.lines = tracetest::lines(trace);
         return r;
     }
@@ -102,8 +102,9 @@ TEST_F(GameMenu, ThePauseControlFreezesEverythingUntilPressedAgain) {
 TEST_F(GameMenu, TheBackKeyOpensTheMenuWithoutPausingAndClosesItOnItsMainPage) {
     // Opened with the back key, on to the settings, closed with the back key, opened again:
     // the main page shows, so its continue control is there to tap.
-    const Run r = play(8, "0.5 touch-down 640 360\n2 back\n2.5 press GameConfig\n4 back\n5 back\n"
-                          "5.5 press GameContinue\n");
+    const Run r = play(8,
+                       "0.5 touch-down 640 360\n2 back\n2.5 press GameConfig\n4 back\n5 back\n"
+                       "5.5 press GameContinue\n");
     ASSERT_EQ(r.outcome.code, 0) << r.outcome.out;
     EXPECT_EQ(r.count("timescale"), 0) << "the back key never pauses";
     EXPECT_EQ(r.count("active", "\"obj\":\"menuSet\",\"on\":true"), 2);
@@ -119,8 +120,9 @@ TEST_F(GameMenu, SettingsApplyAtOnceAndAreStoredOnlyWhenConfirmed) {
     EXPECT_GT(play(12, hold).count("audio", effect), 0) << "a fresh store plays the effects";
 
     // Changed and left with the back key: heard now, not stored.
-    const Run left = play(12, hold + "1 back\n1.5 press GameConfig\n2 press DoBGMOff\n2.5 press DoSoundOff\n"
-                                     "3 press DoVibrationOff\n3.5 press DoBGMOn\n4 back\n");
+    const Run left = play(12, hold +
+                                  "1 back\n1.5 press GameConfig\n2 press DoBGMOff\n2.5 press DoSoundOff\n"
+                                  "3 press DoVibrationOff\n3.5 press DoBGMOn\n4 back\n");
     ASSERT_EQ(left.outcome.code, 0) << left.outcome.out;
     EXPECT_EQ(left.count("audio", "\"mode\":\"stop\"", 2, 2.1), 1) << "music off stops it at once";
     EXPECT_EQ(left.count("audio", "\"source\":\"BgmManager\",\"clip\":\"bgm", 3.5, 3.6), 1)
@@ -147,16 +149,17 @@ TEST_F(GameMenu, ConfirmingTheResetStoresAFreshStartAndStartsStageOne) {
         p.setInt("Power", 5);
         ASSERT_TRUE(p.flush());
     }
-    const Run no = play(4, "1 press MenuActive\n1.5 press GameConfig\n2 press ConfigInit\n2.5 press InitNo\n"
-                           "3 press GameContinue\n");
+    const Run no = play(4,
+                        "1 press MenuActive\n1.5 press GameConfig\n2 press ConfigInit\n2.5 press InitNo\n"
+                        "3 press GameContinue\n");
     EXPECT_EQ(no.count("scene"), 1) << "no changes nothing";
     EXPECT_EQ(no.count("click", "\"op\":\"GameContinue\""), 1) << "back on the main page";
     EXPECT_EQ(store().getInt("Stage"), 6);
 
     const Run yes = play(5, "1 press MenuActive\n1.5 press GameConfig\n2 press ConfigInit\n2.5 press InitYes\n");
     ASSERT_EQ(yes.outcome.code, 0) << yes.outcome.out;
-    EXPECT_TRUE(contains(yes.writes(), {"BGM=1", "Sound=1", "Vib=1", "flush", "Stage=0", "Score=0", "Boom=3",
-                                        "Power=1", "flush"}))
+    EXPECT_TRUE(contains(yes.writes(),
+                         {"BGM=1", "Sound=1", "Vib=1", "flush", "Stage=0", "Score=0", "Boom=3", "Power=1", "flush"}))
         << "the reset choice stores the settings, then the fresh progress";
     EXPECT_EQ(yes.count("scene", "GameScene"), 2) << "the game scene starts again";
     EXPECT_EQ(yes.count("timescale", "1", 2.5, 2.6), 1);
@@ -166,8 +169,9 @@ TEST_F(GameMenu, ConfirmingTheResetStoresAFreshStartAndStartsStageOne) {
 }
 
 TEST_F(GameMenu, SaveLeavesTheGameFrozenWithItsWayOnAndLoadBringsTheRecordBack) {
-    const Run saved = play(8, "0.5 touch-down 640 360\n2 press MenuActive\n2.5 press ButtonSave\n"
-                              "5 press MenuActive\n5.5 press MenuActive\n");
+    const Run saved = play(8,
+                           "0.5 touch-down 640 360\n2 press MenuActive\n2.5 press ButtonSave\n"
+                           "5 press MenuActive\n5.5 press MenuActive\n");
     ASSERT_EQ(saved.outcome.code, 0) << saved.outcome.out;
     EXPECT_TRUE(contains(saved.writes(), {"Coin=0", "OldCoin=0", "Energy=3", "flush"}));
     EXPECT_EQ(saved.count("active", "\"obj\":\"menuSet\",\"on\":false", 2.5, 2.6), 1);

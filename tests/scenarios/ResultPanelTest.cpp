@@ -226,7 +226,7 @@ TEST(ResultPanel, FailedAdvertisementsLeaveTheGamePlayable) {
     Game r;
     r.clearStage();
     r.press("UserChoseToWatchAd", "fail");  // fails to show, and the next load fails too
-    r.press("UserChoseToWatchAd");          // not loaded: a fresh one is loaded, and fails
+    r.press("UserChoseToWatchAd");  // not loaded: a fresh one is loaded, and fails
     r.run(2);
     EXPECT_EQ(r.logged("AD button"), 2);
     EXPECT_TRUE(r.shown("achieveMenu")) << "nothing was earned";

@@ -49,7 +49,8 @@ struct Sky {
         });
         return *s;
     }
-    RandomBackGround& deco(int type, float width, float speed, bool gameScene, std::vector<const engine::Sprite*> looks = {}) {
+    RandomBackGround& deco(int type, float width, float speed, bool gameScene,
+                           std::vector<const engine::Sprite*> looks = {}) {
         RandomBackGround* r = nullptr;
         world.build([&] {
             auto& o = world.createObject("Deco");
@@ -78,9 +79,8 @@ TEST(ScrollingBackground, WrapsOnceTheRightEdgeHasPassedTheLeftEdgeOfTheView) {
         float width, at, expected;
     };
     const Case cases[] = {
-        {"bg stays", 20, -17.9f, -17.9f},   {"bg jumps", 20, -18.1f, 21.9f},
-        {"star stays", 20, -17.9f, -17.9f}, {"star jumps", 20, -18.1f, 41.9f},
-        {"deco stays", 4, -9.9f, -9.9f},    {"deco jumps", 4, -10.1f, 9.9f},
+        {"bg stays", 20, -17.9f, -17.9f},  {"bg jumps", 20, -18.1f, 21.9f}, {"star stays", 20, -17.9f, -17.9f},
+        {"star jumps", 20, -18.1f, 41.9f}, {"deco stays", 4, -9.9f, -9.9f}, {"deco jumps", 4, -10.1f, 9.9f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +107,7 @@ struct Aspect {
     float halfWidth;
 };
 const Aspect kAspects[] = {
-    {"4:3", {1024, 768}, 8.0f},       {"16:10", {1280, 800}, 8.0f}, {"16:9", {1280, 720}, 8.0f},
+    {"4:3", {1024, 768}, 8.0f},      {"16:10", {1280, 800}, 8.0f},  {"16:9", {1280, 720}, 8.0f},
     {"19.5:9", {2340, 1080}, 9.75f}, {"20:9", {2400, 1080}, 10.0f}, {"21:9", {2520, 1080}, 10.5f},
 };
 
@@ -181,9 +181,12 @@ TEST(RandomBackGround, EachTypeLandsInItsRangesAndMovesItsOwnWay) {
         bool scrolls;
     };
     const Case cases[] = {
-        {0, -5, 5, -2, 2, 0, 2, 3, true, 1, false},         {1, -5, 5, -2, 2, 0, 0.7f, 1.3f, true, 3, false},
-        {2, -2.5f, 2.5f, -3.6f, -3.6f, 1, 0.7f, 1, false, 0, true}, {3, -8, 8, -4, -3.8f, 0, 1.5f, 2, true, 0, true},
-        {4, -8, 8, -2, 0, 0, 0.5f, 1, true, 0, true},        {5, -8, 8, -4, -3.5f, 0, 0.8f, 1.5f, true, 0, true},
+        {0, -5, 5, -2, 2, 0, 2, 3, true, 1, false},
+        {1, -5, 5, -2, 2, 0, 0.7f, 1.3f, true, 3, false},
+        {2, -2.5f, 2.5f, -3.6f, -3.6f, 1, 0.7f, 1, false, 0, true},
+        {3, -8, 8, -4, -3.8f, 0, 1.5f, 2, true, 0, true},
+        {4, -8, 8, -2, 0, 0, 0.5f, 1, true, 0, true},
+        {5, -8, 8, -4, -3.5f, 0, 0.8f, 1.5f, true, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

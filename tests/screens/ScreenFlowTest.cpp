@@ -116,8 +116,8 @@ TEST(BestRecord, OnlyAHigherScoreOrAFurtherStageIsWritten) {
         int bestStage;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, false, 0, 0},         {100, 3, 50, 2, false, 100, 3}, {100, 3, 150, 2, true, 150, 3},
-        {100, 3, 50, 5, true, 100, 5},     {-7, -2, 0, 0, false, 0, 0},    {0, 0, 1e30f * 1e30f, 1, true, 0, 1},
+        {0, 0, 0, 0, false, 0, 0},     {100, 3, 50, 2, false, 100, 3}, {100, 3, 150, 2, true, 150, 3},
+        {100, 3, 50, 5, true, 100, 5}, {-7, -2, 0, 0, false, 0, 0},    {0, 0, 1e30f * 1e30f, 1, true, 0, 1},
     };
     for (const Case& c : cases) {
         engine::World w;

@@ -61,8 +61,7 @@ Shown shown(engine::World& w, const std::vector<const char*>& roots = {"Canvas"}
     return s;
 }
 
-void check(engine::World& w, Vec2 screen, const std::string& what,
-           const std::vector<const char*>& roots = {"Canvas"}) {
+void check(engine::World& w, Vec2 screen, const std::string& what, const std::vector<const char*>& roots = {"Canvas"}) {
     SCOPED_TRACE(what + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
     const Shown s = shown(w, roots);
     const float scale = w.find("Canvas")->getComponent<engine::Canvas>()->scaleFactor(screen);
@@ -164,10 +163,17 @@ TEST(ScreenLayout, TheGamesMenuAndPanelsFitAndStayTappableOnEveryShape) {
         {"play", {}, {}, "PauseButton", hud},
         {"menu", {"MenuActive"}, {}, "MainMenuSet", {"menuSet", "PauseButton"}},
         {"menu settings", {"MenuActive", "GameConfig"}, {}, "ConfigMenuSet", {"menuSet", "PauseButton"}},
-        {"menu reset question", {"MenuActive", "GameConfig", "ConfigInit"}, {}, "InitMenuSet", {"menuSet", "PauseButton"}},
+        {"menu reset question",
+         {"MenuActive", "GameConfig", "ConfigInit"},
+         {},
+         "InitMenuSet",
+         {"menuSet", "PauseButton"}},
         {"frozen after a save", {"MenuActive", "ButtonSave"}, {}, "PausedHint", hud},
         {"result panel", {}, stageCleared(false, false), "achieveMenu", {"achieveText", "achieveMenu", "PauseButton"}},
-        {"reduced result panel", {}, stageCleared(true, false), "achieveMenuNoAd",
+        {"reduced result panel",
+         {},
+         stageCleared(true, false),
+         "achieveMenuNoAd",
          {"achieveText", "achieveMenuNoAd", "PauseButton", "PausedHint"}},
         {"reward panel", {}, stageCleared(false, true), "RewardMenu", {"RewardTitle", "RewardMenu", "PauseButton"}},
     };

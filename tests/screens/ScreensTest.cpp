@@ -24,9 +24,8 @@ using tracetest::field;
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("starlance_screens_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("starlance_screens_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -117,8 +116,9 @@ TEST_F(Screens, SettingsApplyAtOnceButAreStoredOnlyByOkOrReset) {
     EXPECT_EQ(store().getInt("Sound"), 1);
 
     // Music back on restarts track 0; OK stores the three.
-    Run ok = play("", 4, "0.5 press GameConfig\n1 press DoBGMOff\n1.5 press DoBGMOn\n2 press DoSoundOff\n"
-                         "2.5 press ConfigOK\n");
+    Run ok = play("", 4,
+                  "0.5 press GameConfig\n1 press DoBGMOff\n1.5 press DoBGMOn\n2 press DoSoundOff\n"
+                  "2.5 press ConfigOK\n");
     EXPECT_EQ(count(ok.lines, "audio", "\"clip\":\"bgm0\",\"mode\":\"play\""), 2);
     EXPECT_EQ(writes(ok.lines), kSettingsGroup);
     EXPECT_EQ(store().getInt("BGM"), 1);

@@ -40,7 +40,8 @@ TEST(SvgTools, AppIconCentresTheSpriteInsideTheMaskedZone) {
     const auto nested = icon->find("<svg x=\"");
     ASSERT_NE(nested, std::string::npos);
     float x = 0, y = 0, w = 0, h = 0;
-    ASSERT_EQ(std::sscanf(icon->c_str() + nested, "<svg x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\"", &x, &y, &w, &h), 4);
+    ASSERT_EQ(std::sscanf(icon->c_str() + nested, "<svg x=\"%f\" y=\"%f\" width=\"%f\" height=\"%f\"", &x, &y, &w, &h),
+              4);
     EXPECT_NEAR(w, 348.16f, 0.01f);
     EXPECT_NEAR(h, 174.08f, 0.01f);
     EXPECT_NEAR(x + w / 2, 256.0f, 0.01f);

@@ -45,8 +45,8 @@ std::optional<std::string> appIcon(std::string_view sprite) {
     const float scale = std::min(kFill / w, kFill / h);
     const float sw = w * scale, sh = h * scale;
     // A few fixed stars, so every build draws the same icon.
-    static constexpr float kStars[][3] = {{70, 88, 2.4f},  {142, 40, 1.6f}, {402, 70, 2.8f}, {462, 158, 1.5f},
-                                          {58, 300, 1.7f}, {96, 436, 2.6f}, {250, 468, 1.4f}, {430, 404, 2.2f},
+    static constexpr float kStars[][3] = {{70, 88, 2.4f},   {142, 40, 1.6f},  {402, 70, 2.8f},  {462, 158, 1.5f},
+                                          {58, 300, 1.7f},  {96, 436, 2.6f},  {250, 468, 1.4f}, {430, 404, 2.2f},
                                           {352, 122, 1.3f}, {186, 112, 1.2f}, {470, 300, 1.8f}, {24, 196, 1.3f}};
     std::string out = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"512\" height=\"512\" viewBox=\"0 0 512 512\">\n"
@@ -57,7 +57,8 @@ std::optional<std::string> appIcon(std::string_view sprite) {
         "<stop offset=\"1\" stop-color=\"#54e0ff\" stop-opacity=\"0\"/></radialGradient></defs>\n"
         "<rect width=\"512\" height=\"512\" fill=\"url(#iconsky)\"/>\n");
     for (const auto& s : kStars)
-        out += fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"#dff6ff\" opacity=\"0.85\"/>\n", s[0], s[1], s[2]);
+        out +=
+            fmt::format("<circle cx=\"{}\" cy=\"{}\" r=\"{}\" fill=\"#dff6ff\" opacity=\"0.85\"/>\n", s[0], s[1], s[2]);
     out += "<circle cx=\"256\" cy=\"256\" r=\"200\" fill=\"url(#iconglow)\"/>\n";
     out += fmt::format("<svg x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\" viewBox=\"{}\" overflow=\"visible\">",
                        (kSize - sw) / 2, (kSize - sh) / 2, sw, sh, viewBox);

@@ -153,7 +153,8 @@ TEST_F(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
         std::vector<Sprite::Part> islands;  ///< in any order
     };
     const std::vector<Case> cases = {
-        {"apart", {{48, 48, 16, 16}, {304, 208, 16, 16}, {160, 240, 16, 16}, {96, 400, 8, 8}},
+        {"apart",
+         {{48, 48, 16, 16}, {304, 208, 16, 16}, {160, 240, 16, 16}, {96, 400, 8, 8}},
          {{47, 47, 65, 65}, {303, 207, 321, 225}, {159, 239, 177, 257}, {95, 399, 105, 409}}},
         {"rims that would touch make one", {{48, 48, 16, 16}, {66, 48, 16, 16}}, {{47, 47, 83, 65}}},
         {"on the edge, the rim cut off", {{0, 0, 16, 16}, {500, 496, 12, 16}}, {{0, 0, 17, 17}, {499, 495, 512, 512}}},
