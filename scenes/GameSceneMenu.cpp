@@ -13,6 +13,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
 #include "src/game/GameManager.h"
+#include "src/game/MenuNotice.h"
 #include "src/game/PauseControl.h"
 
 namespace scenes::game {
@@ -25,21 +26,28 @@ namespace {
 using kit::kCentre;
 using kit::kTopRight;
 
-/// Continue, settings, the score record and quit.
-void mainPage(World& w, GameObject& menuSet, GameManager& gm) {
+/// Continue, settings, the score record and quit, under a title that says whether the game
+/// stands frozen or runs on behind the menu (the pause control keeps it up to date).
+/// The title and hint go to `title` and `runsOnHint`.
+void mainPage(World& w, GameObject& menuSet, GameManager& gm, engine::Text*& title, GameObject*& runsOnHint) {
     GameObject& set = screen::panel(w, "MainMenuSet", menuSet);
     gm.MainMenuSet = &set;
     screen::card(w, set, {0, 0}, {820, 600});
-    kit::label(w, "Title", set, kCentre, {0, 230}, {600, 80}, "PAUSED", 56);
+    title = &kit::label(w, "Title", set, kCentre, {0, 250}, {640, 64}, "", 48);
+    engine::Text& runsOn = kit::label(w, "RunsOnHint", set, kCentre, {0, 188}, {640, 34},
+                                      "Tap the pause button (top right) to freeze the game", 22);
+    runsOn.bold = false;
+    runsOn.color = {1.0f, 0.83f, 0.42f, 1};
+    runsOnHint = &runsOn.gameObject();
     screen::menuButton(
-        w, "ContinueButton", set, {0, 110}, {440, 104}, "CONTINUE", "GameContinue", [&gm] { gm.GameContinue(); }, true);
-    screen::menuButton(w, "SettingsButton", set, {-190, -20}, {340, 92}, "SETTINGS", "GameConfig",
+        w, "ContinueButton", set, {0, 100}, {440, 104}, "CONTINUE", "GameContinue", [&gm] { gm.GameContinue(); }, true);
+    screen::menuButton(w, "SettingsButton", set, {-190, -24}, {340, 92}, "SETTINGS", "GameConfig",
                        [&gm] { gm.GameConfig(); });
-    screen::menuButton(w, "QuitButton", set, {190, -20}, {340, 92}, "SAVE & QUIT", "GameExit",
+    screen::menuButton(w, "QuitButton", set, {190, -24}, {340, 92}, "SAVE & QUIT", "GameExit",
                        [&gm] { gm.GameExit(); });
-    screen::menuButton(w, "SaveButton", set, {-190, -140}, {340, 92}, "SAVE RECORD", "ButtonSave",
+    screen::menuButton(w, "SaveButton", set, {-190, -140}, {340, 92}, "SAVE SCORE", "ButtonSave",
                        [&gm] { gm.ButtonSave(); });
-    screen::menuButton(w, "LoadButton", set, {190, -140}, {340, 92}, "LOAD RECORD", "ButtonLoad",
+    screen::menuButton(w, "LoadButton", set, {190, -140}, {340, 92}, "RESTORE SCORE", "ButtonLoad",
                        [&gm] { gm.ButtonLoad(); });
     kit::label(w, "Hint", set, kCentre, {0, -238}, {760, 40}, "Quitting keeps your progress from this stage's start",
                24)
@@ -47,17 +55,29 @@ void mainPage(World& w, GameObject& menuSet, GameManager& gm) {
 }
 
 /// The pause control, over the menu's dimmed screen so that it also closes the menu.
-void pauseControl(World& w, GameObject& canvas, GameManager& gm) {
+void pauseControl(World& w, GameObject& canvas, GameManager& gm, engine::Text* title, GameObject* runsOnHint) {
     engine::Button& pause = kit::button(w, "PauseButton", canvas, kTopRight, {-24, -80}, {104, 104}, "button_pause",
                                         "MenuActive", [&gm] { gm.MenuActive(); });
     engine::Text& hint = kit::label(w, "PausedHint", canvas, kTopRight, {-140, -140}, {560, 48},
-                                    "PAUSED  ·  tap \u25B6 for the menu", 30, engine::Text::Align::Right);
+                                    "PAUSED  \u00B7  tap \u25B6 for the menu", 30, engine::Text::Align::Right);
     hint.color = {1.0f, 0.83f, 0.42f, 1};
     auto& look = pause.gameObject().addComponent<PauseControl>();
+    look.title = title;
+    look.runsOnHint = runsOnHint;
     look.face = pause.gameObject().getComponent<engine::Image>();
     look.menu = gm.menuSet;
     look.hint = &hint.gameObject();
     hint.gameObject().setActive(false);
+}
+
+/// What a score-record choice did, over everything else, for a moment. The notice stays
+/// active to count its time; its line comes and goes.
+void notice(World& w, GameObject& canvas) {
+    GameObject& holder = screen::panel(w, "Notice", canvas);
+    engine::Text& line = kit::label(w, "MenuNotice", holder, kCentre, {0, -316}, {760, 44}, "", 30);
+    line.color = {0.55f, 1.0f, 0.8f, 1};
+    holder.addComponent<MenuNotice>().text = &line;
+    line.gameObject().setActive(false);
 }
 
 }  // namespace
@@ -69,12 +89,15 @@ void addMenu(World& w, Parts& parts) {
     engine::Image& dim = kit::image(w, "Dim", menuSet, kCentre, {0, 0}, {0, 0}, "white");
     dim.gameObject().getComponent<engine::UiRect>()->stretch = true;
     dim.color = {0, 0, 0.02f, 0.6f};  // catches taps, so nothing behind the menu is hit
-    mainPage(w, menuSet, gm);
+    engine::Text* title = nullptr;
+    GameObject* runsOnHint = nullptr;
+    mainPage(w, menuSet, gm, title, runsOnHint);
     screen::settingsPage(w, menuSet, gm);
     screen::resetPage(w, menuSet, gm,
                       "The game starts again at once from STAGE 1 with no score, 3 bombs and single shots.");
     menuSet.setActive(false);
-    pauseControl(w, *parts.canvas, gm);
+    pauseControl(w, *parts.canvas, gm, title, runsOnHint);
+    notice(w, *parts.canvas);
 }
 
 }  // namespace scenes::game

@@ -36,11 +36,6 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
     screen::menuButton(w, "SettingsButton", set, {0, y}, {280, 88}, "SETTINGS", "GameConfig",
                        [&menu] { menu.GameConfig(); });
     screen::menuButton(w, "QuitButton", set, {300, y}, {280, 88}, "QUIT", "ButtonQuit", [&menu] { menu.ButtonQuit(); });
-    // Small, in the corner above the logo: for players who want to keep or share a run.
-    engine::Button& replay = screen::menuButton(w, "SaveReplayButton", set, {330, 312}, {260, 60}, "SAVE REPLAY",
-                                                "SaveReplay", [&menu] { menu.SaveReplay(); });
-    menu.replayText = replay.gameObject().getComponentInChildren<engine::Text>();
-    menu.replayText->fontSize = 24;
     kit::label(w, "Hint", set, kCentre, {0, -290}, {screen::kColumnWidth, 40},
                "Drag anywhere to steer  ·  the ship fires on its own", 24)
         .bold = false;

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
@@ -27,10 +28,15 @@ engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, M
     settingRow(
         w, set, -90, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn, menu.ToggleVibrationOff,
         [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); });
-    menuButton(w, "ResetButton", set, {-200, -238}, {360, 92}, "RESET PROGRESS", "ConfigInit",
+    menuButton(w, "ResetButton", set, {-250, -238}, {340, 92}, "RESET PROGRESS", "ConfigInit",
                [&menu] { menu.ConfigInit(); });
+    // For bug reports: small, beside the way out rather than among the settings.
+    engine::Button& replay = menuButton(w, "SaveReplayButton", set, {60, -238}, {240, 92}, "SAVE REPLAY", "SaveReplay",
+                                        [&menu] { menu.SaveReplay(); });
+    menu.replayText = replay.gameObject().getComponentInChildren<engine::Text>();
+    menu.replayText->fontSize = 24;
     menuButton(
-        w, "OKButton", set, {220, -238}, {300, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
+        w, "OKButton", set, {310, -238}, {220, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
     set.setActive(false);
     return set;
 }

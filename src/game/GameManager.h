@@ -75,6 +75,7 @@ public:
     engine::Text* stageScoreNoAdText = nullptr;  ///< stage score line of `achieveMenuNoAd`
     engine::GameObject* RewardTitle = nullptr;  ///< the reward panel's title
     engine::GameObject* RewardMenu = nullptr;  ///< the reward panel's body
+    engine::Text* replayText = nullptr;  ///< the settings page's save-replay caption
 
     // Score and lives.
     float coin = 0.0f;  ///< the running score, saved as "Score"
@@ -178,6 +179,8 @@ public:
     void DoSoundOff();
     void DoVibrationOn();
     void DoVibrationOff();
+    /// Saves the replay of this run so far beside the preference store (for bug reports).
+    void SaveReplay();
     /// Stores the settings and returns to the main page.
     void ConfigOK();
     /// Stores the settings and asks whether to reset the progress.

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
+#include "src/game/MenuNotice.h"
 #include "src/player/PlayerScript.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
@@ -51,6 +52,7 @@ void GameManager::ButtonContinue() { GameContinue(); }
 void GameManager::GameConfig() {
     show(MainMenuSet, false);
     LoadToggleConfigData();
+    if (replayText) replayText->setText("SAVE REPLAY");
     show(ConfigMenuSet, true);
 }
 
@@ -71,6 +73,8 @@ void GameManager::DoSoundOff() {
 
 void GameManager::DoVibrationOn() { GlobalData::SetVibration(true); }
 void GameManager::DoVibrationOff() { GlobalData::SetVibration(false); }
+
+void GameManager::SaveReplay() { GlobalData::SaveReplay(world(), replayText); }
 
 void GameManager::ConfigOK() {
     GlobalData::SaveSettings();
@@ -133,6 +137,7 @@ void GameManager::ButtonSave() {
     prefs.setFloat("OldCoin", oldcoin);
     prefs.setFloat("Energy", energy);
     prefs.flush();
+    MenuNotice::Say("score saved");
     // A menu opened with the pause control leaves the game frozen: the pause control (shown
     // as "play" then) is the way on.
     show(menuSet, false);
@@ -140,11 +145,15 @@ void GameManager::ButtonSave() {
 
 void GameManager::ButtonLoad() {
     engine::Prefs& prefs = world().prefs();
-    if (!prefs.hasKey("Coin")) return;
+    if (!prefs.hasKey("Coin")) {
+        MenuNotice::Say("no saved score yet");
+        return;
+    }
     coin = prefs.getFloat("Coin");
     oldcoin = prefs.getFloat("OldCoin");
     energy = prefs.getFloat("Energy");
     if (scoreText) scoreText->setText(formatN0(coin));
     if (energy < 0) energy = 0;
+    MenuNotice::Say("saved score restored");
     show(menuSet, false);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 void PauseControl::start() { show(false, false); }
 
@@ -16,4 +17,6 @@ void PauseControl::show(bool frozen, bool hinted) {
     hinted_ = hinted;
     if (face) face->setSprite(frozen ? frozenFace : runningFace);
     if (hint) hint->setActive(hinted);
+    if (title) title->setText(frozen ? frozenTitle : runningTitle);
+    if (runsOnHint) runsOnHint->setActive(!frozen);
 }

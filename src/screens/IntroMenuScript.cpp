@@ -1,6 +1,5 @@
 #include "src/screens/IntroMenuScript.h"
 
-#include "engine/Replay.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "src/pilot/Pilot.h"
@@ -59,16 +58,10 @@ void IntroMenuScript::ButtonQuit() {
 
 void IntroMenuScript::GameExit() { world().quit(); }
 
-void IntroMenuScript::SaveReplay() {
-    auto* recorder = world().module<engine::ReplayRecorder>();
-    const bool saved = recorder && !recorder->saveLastRun(world()).empty();
-    if (!recorder) world().log("Replay not saved: this run records none");
-    if (replayText) replayText->setText(saved ? "REPLAY SAVED" : "NOT SAVED");
-}
-
 void IntroMenuScript::GameConfig() {
     show(MainMenuSet, false);
     LoadToggleConfigData();
+    if (replayText) replayText->setText("SAVE REPLAY");
     show(ConfigMenuSet, true);
 }
 
@@ -81,6 +74,8 @@ void IntroMenuScript::DoSoundOn() { GlobalData::SetSound(true); }
 void IntroMenuScript::DoSoundOff() { GlobalData::SetSound(false); }
 void IntroMenuScript::DoVibrationOn() { GlobalData::SetVibration(true); }
 void IntroMenuScript::DoVibrationOff() { GlobalData::SetVibration(false); }
+
+void IntroMenuScript::SaveReplay() { GlobalData::SaveReplay(world(), replayText); }
 
 void IntroMenuScript::ConfigOK() {
     GlobalData::SaveSettings();

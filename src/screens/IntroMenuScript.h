@@ -37,9 +37,9 @@ public:
     void ButtonQuit();
     void GameExit();
     void GameConfig();
-    /// Saves the replay of this run so far beside the preference store.
-    void SaveReplay();
     // Controls of the settings panel.
+    /// Saves the replay of this run so far beside the preference store (for bug reports).
+    void SaveReplay();
     void DoBGMOn();
     void DoBGMOff();
     void DoSoundOn();

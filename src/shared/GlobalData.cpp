@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/Replay.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "src/shared/BgmManager.h"
 
@@ -107,6 +109,13 @@ void GlobalData::StoreFirstStage(engine::Prefs& prefs, int bombs) {
     prefs.setInt("Boom", bombs);
     prefs.setInt("Power", 1);
     prefs.flush();
+}
+
+void GlobalData::SaveReplay(engine::World& w, engine::Text* caption) {
+    auto* recorder = w.module<engine::ReplayRecorder>();
+    const bool saved = recorder && !recorder->saveLastRun(w).empty();
+    if (!recorder) w.log("Replay not saved: this run records none");
+    if (caption) caption->setText(saved ? "REPLAY SAVED" : "NOT SAVED");
 }
 
 void GlobalData::ClearStageAchieve() {

@@ -10,6 +10,7 @@
 namespace engine {
 class GameObject;
 class Prefs;
+class Text;
 }  // namespace engine
 
 class GlobalData : public engine::Behaviour {
@@ -64,6 +65,9 @@ public:
     static void SaveSettings();
     /// Stores the first stage with no score, `bombs` bombs and power 1.
     static void StoreFirstStage(engine::Prefs& prefs, int bombs);
+    /// The settings page's SAVE REPLAY: writes the replay of this run so far beside the
+    /// preference store (logged) and says on `caption` whether it worked.
+    static void SaveReplay(engine::World& w, engine::Text* caption);
 
     void ClearStageAchieve();
     void UpdateAllEnemy(int Num);

@@ -126,8 +126,8 @@ TEST_F(RecordReplay, AWindowRunWithRealFrameTimesPlaysBackHeadlessToTheSameTrace
     expectSameTrace("window");
 }
 
-TEST_F(RecordReplay, TheTitleScreensControlSavesTheRunBesideTheStore) {
-    write("tap.txt", "0.5 touch-down 970 48\n0.6 touch-up\n");
+TEST_F(RecordReplay, TheSettingsPagesControlSavesTheRunBesideTheStore) {
+    write("tap.txt", "0.3 press GameConfig\n0.5 press SaveReplay\n");
     const Outcome o = runBinary(fmt::format("--headless --seed 3 --seconds 1 --prefs {} --input {} -v",
                                             path("title.prefs").string(), path("tap.txt").string()));
     ASSERT_EQ(o.code, 0) << o.out;

@@ -114,6 +114,18 @@ TEST_F(GameMenu, TheBackKeyOpensTheMenuWithoutPausingAndClosesItOnItsMainPage) {
     EXPECT_EQ(r.count("click", "\"op\":\"GameContinue\""), 1) << "the menu reopened on its main page";
 }
 
+TEST_F(GameMenu, TheMenusTitleSaysWhetherTheGameStandsOrRunsOn) {
+    const Run r = play(5, "1 back\n2 back\n3 press MenuActive\n4 press MenuActive\n");
+    ASSERT_EQ(r.outcome.code, 0) << r.outcome.out;
+    const char* runs = "\"obj\":\"Title\",\"text\":\"THE GAME RUNS ON\"";
+    const char* paused = "\"obj\":\"Title\",\"text\":\"PAUSED\"";
+    EXPECT_EQ(r.count("text", runs, 0, 1.1), 1) << "the back key's menu says the game runs on";
+    EXPECT_EQ(r.count("text", paused, 0, 2.9), 0);
+    EXPECT_EQ(r.count("text", paused, 3, 3.1), 1) << "the pause control's menu says PAUSED";
+    EXPECT_EQ(r.count("active", "\"obj\":\"RunsOnHint\",\"on\":false", 3, 3.1), 1) << "no hint to pause";
+    EXPECT_EQ(r.count("text", runs, 4, 4.1), 1);
+}
+
 TEST_F(GameMenu, SettingsApplyAtOnceAndAreStoredOnlyWhenConfirmed) {
     const std::string hold = "0.5 touch-down 640 360\n";
     const char* effect = "\"source\":\"SoundManager\",\"clip\":\"";
@@ -174,6 +186,9 @@ TEST_F(GameMenu, SaveLeavesTheGameFrozenWithItsWayOnAndLoadBringsTheRecordBack) 
                            "5 press MenuActive\n5.5 press MenuActive\n");
     ASSERT_EQ(saved.outcome.code, 0) << saved.outcome.out;
     EXPECT_TRUE(contains(saved.writes(), {"Coin=0", "OldCoin=0", "Energy=3", "flush"}));
+    EXPECT_EQ(saved.count("text", "\"obj\":\"MenuNotice\",\"text\":\"score saved\"", 2.5, 2.6), 1);
+    EXPECT_EQ(saved.count("active", "\"obj\":\"MenuNotice\",\"on\":false", 4.9, 5.1), 1)
+        << "the notice goes after 2.5 s though the game stands frozen";
     EXPECT_EQ(saved.count("active", "\"obj\":\"menuSet\",\"on\":false", 2.5, 2.6), 1);
     EXPECT_EQ(saved.shots(2.1, 5.4), 0) << "frozen behind no menu";
     EXPECT_EQ(saved.count("active", "\"obj\":\"PausedHint\",\"on\":true", 2.5, 2.6), 1)
@@ -186,6 +201,7 @@ TEST_F(GameMenu, SaveLeavesTheGameFrozenWithItsWayOnAndLoadBringsTheRecordBack) 
     fs::remove(prefs());
     const Run none = play(3, "1 press MenuActive\n1.5 press ButtonLoad\n2 press GameContinue\n");
     EXPECT_EQ(none.count("click", "\"op\":\"GameContinue\""), 1);
+    EXPECT_EQ(none.count("text", "\"obj\":\"MenuNotice\",\"text\":\"no saved score yet\"", 1.5, 1.6), 1);
 
     // A record with no lives left: its score shows and the game ends as after a last life.
     {
@@ -199,6 +215,7 @@ TEST_F(GameMenu, SaveLeavesTheGameFrozenWithItsWayOnAndLoadBringsTheRecordBack) 
     EXPECT_EQ(loaded.count("text", "\"obj\":\"ScoreText\",\"text\":\"12,345\"", 1.5, 1.6) +
                   loaded.count("text", "\"obj\":\"ScoreText\",\"text\":\"12.345\"", 1.5, 1.6),
               1);
+    EXPECT_EQ(loaded.count("text", "\"obj\":\"MenuNotice\",\"text\":\"saved score restored\"", 1.5, 1.6), 1);
     EXPECT_EQ(loaded.count("scene", "EndScene", 8.4, 8.7), 1) << "a below-zero energy loads as 0: 4 + 3 s to the end";
 }
 
