@@ -1,5 +1,5 @@
 #pragma once
-/// The space station's core: it turns against the station's spin and takes no damage.
+/// The space station's core: on screen it turns against the station's spin; it takes no damage.
 
 #include "engine/Behaviour.h"
 

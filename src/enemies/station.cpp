@@ -23,7 +23,6 @@ constexpr float kDriftSeconds = 5.0f;
 constexpr float kStopToThink = 3.0f;
 constexpr float kPauseAfterPattern = 2.0f;
 constexpr float kBeamSeconds = 10.0f;
-constexpr float kSpin = 30.0f;  // degrees per second
 
 void stopBody(engine::GameObject* o) {
     if (!o) return;

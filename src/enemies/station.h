@@ -19,6 +19,9 @@ class ObjectManager;
 
 class station : public engine::Behaviour {
 public:
+    /// Degrees per second the station turns in place; what rides on it turns along.
+    static constexpr float kSpin = 30.0f;
+
     int type = 0;  ///< not read by the game
     float hp = 5000.0f;  ///< set by the spawner to 1000 + 10 x stage
     float hpAll = 5000.0f;  ///< full hit points (health bar)

@@ -26,7 +26,7 @@ int powerUps(BossWorld& w, Vec3 around, float reach) {
 
 }  // namespace
 
-TEST(Station, ActivationStartsALevelFullFightAndTheCoreTurnsAgainstTheSpin) {
+TEST(Station, ActivationStartsALevelFullFightAndTheCoreTurnsAgainstTheSpinAsSeen) {
     BossWorld w;
     station& s = w.makeStation();
     s.speed = 4;
@@ -49,7 +49,7 @@ TEST(Station, ActivationStartsALevelFullFightAndTheCoreTurnsAgainstTheSpin) {
     w.run(150, 0.02f);  // 3 s
     EXPECT_NEAR(s.transform().rotation(), 90.0f, 1e-2f);
     EXPECT_NEAR(s.healthBar->transform().rotation(), 0.0f, 1e-2f) << "the bar stays level on screen";
-    EXPECT_NEAR(w.core->transform().localRotation(), -90.0f, 1e-2f);
+    EXPECT_NEAR(w.core->transform().rotation(), -90.0f, 1e-2f) << "the core turns the other way on screen";
     EXPECT_TRUE(s.healthBar->activeSelf());
     EXPECT_FLOAT_EQ(s.healthBarFill->fillAmount(), 0.9f);
 

@@ -123,3 +123,19 @@ TEST(StationFight, AStoreAtStageIndexTenMeetsTheStationWhichFightsWithItsPattern
         EXPECT_FALSE(tracetest::events(f.trace, "cue", fan).empty()) << fan;
     EXPECT_FALSE(tracetest::events(f.trace, "log", "Fire Forward").empty());
 }
+
+TEST(StationFight, OnScreenTheCoreTurnsTheOtherWayAtTheStationsRate) {
+    StationFight f;
+    GameManager& g = f.gm();
+    g.spawnIndex = static_cast<std::int32_t>(g.spawnList.size()) - 1;
+    g.maxSpawnDelay = g.spawnList.back().delay;
+    f.ship().isStageFinish = true;
+    while (!g.enemyStation->activeSelf() && f.now() < 15) f.frame();
+    ASSERT_TRUE(g.enemyCenter->activeInHierarchy());
+    // Over the drift and into the fight: 120 frames, 2 s of play.
+    const float hullBefore = g.enemyStation->transform().rotation();
+    const float coreBefore = g.enemyCenter->transform().rotation();
+    for (int i = 0; i < 120; ++i) f.frame();
+    EXPECT_NEAR(g.enemyStation->transform().rotation() - hullBefore, 60.0f, 0.05f);
+    EXPECT_NEAR(g.enemyCenter->transform().rotation() - coreBefore, -60.0f, 0.05f);
+}
