@@ -9,8 +9,9 @@
 #include "src/shared/Show.h"
 
 void IntroMenuScript::start() {
-    // The very first run writes the default settings here.
-    if (GlobalData* data = GlobalData::instance) data->ConfigLoad();
+    // The very first run writes the default settings here. The title comes back after a
+    // demonstration: what was switched before it still holds, stored or not.
+    if (GlobalData* data = GlobalData::instance; data && !data->ConfigLoaded()) data->ConfigLoad();
     if (BgmManager::instance) BgmManager::instance->PlayBGM(0);
     ShowBest();
 }

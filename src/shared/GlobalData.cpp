@@ -33,6 +33,7 @@ void GlobalData::ConfigLoad() {
         prefs.flush();
     }
     ConfigRead();
+    configLoaded_ = true;
 }
 
 void GlobalData::ConfigRead() {

@@ -38,6 +38,9 @@ public:
     void onDestroy() override;
 
     void ConfigLoad();
+    /// Whether `ConfigLoad` ran in this run: the settings load once, and switches made since
+    /// (confirmed or not) hold for the rest of it, whichever screen opens again.
+    bool ConfigLoaded() const { return configLoaded_; }
     /// Reads the settings keys into the three flags, an absent group counting as all on,
     /// and writes nothing (a scene opened straight from the command line).
     void ConfigRead();
@@ -92,4 +95,7 @@ public:
 
     /// Seconds both cool-downs last.
     static constexpr float kCoolTime = 180.0f;
+
+private:
+    bool configLoaded_ = false;
 };

@@ -12,9 +12,11 @@
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "src/game/GameManager.h"
 #include "src/pilot/Pilot.h"
+#include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
 #include "support/FileBytes.h"
 
@@ -140,6 +142,27 @@ TEST_F(Title, ADemoPlaysOneStageThenTheTitleComesBackWithNothingChanged) {
     // And the title goes on as a title: the next demo after another 20 s.
     runTo(now() + 19.0);
     EXPECT_EQ(scene(), "IntroScene");
+}
+
+TEST_F(Title, SettingsSwitchedButNotConfirmedStillHoldWhenTheTitleComesBackAfterADemo) {
+    // Music off and sound on, then the player walks away without OK.
+    for (const char* op : {"GameConfig", "DoBGMOff", "DoSoundOn"}) {
+        world->input().pressOperation(op);
+        world->frame(kDt);
+    }
+    ASSERT_FALSE(GlobalData::instance->flagBGMOn);
+    ASSERT_TRUE(runUntil([&] { return scene() == "GameScene"; }, 25.0));
+    runUntil([] { return false; }, 3.0);
+    tap();
+    ASSERT_TRUE(runUntil([&] { return scene() == "IntroScene"; }, 0.2));
+    world->frame(kDt);  // the title's first frame
+    EXPECT_FALSE(GlobalData::instance->flagBGMOn) << "the title does not load the store's settings again";
+    EXPECT_TRUE(GlobalData::instance->flagSoundOn);
+    ASSERT_NE(BgmManager::instance, nullptr);
+    ASSERT_NE(BgmManager::instance->bgmSource, nullptr);
+    EXPECT_FALSE(BgmManager::instance->bgmSource->isPlaying()) << "the title music stays off";
+    world->prefs().flush();
+    EXPECT_TRUE(storeUntouched()) << "still unconfirmed";
 }
 
 }  // namespace
