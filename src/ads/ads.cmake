@@ -4,7 +4,13 @@
 set(STARLANCE_AD_APP_ID "ca-app-pub-3940256099942544~3347511713" CACHE STRING "Advertising application identifier")
 set(STARLANCE_AD_APP_TEST_ID "ca-app-pub-3940256099942544~3347511713" CACHE STRING "Advertising application identifier for test use")
 set(STARLANCE_AD_REWARDED_UNIT "ca-app-pub-3940256099942544/5224354917" CACHE STRING "Rewarded advertisement unit of the game scene")
-set(STARLANCE_AD_REWARDED_END_UNIT "ca-app-pub-3940256099942544/5224354917" CACHE STRING "Rewarded advertisement unit of the ending screen")
+# The ending screen has a rewarded unit of its own: by default the service's other published
+# sample rewarded unit, so the two screens' advertisements are told apart in its reports.
+set(STARLANCE_AD_REWARDED_END_UNIT "ca-app-pub-3940256099942544/1712485313" CACHE STRING "Rewarded advertisement unit of the ending screen")
+# A build folder configured when both screens shared one sample unit moves to the new default.
+if(STARLANCE_AD_REWARDED_END_UNIT STREQUAL "ca-app-pub-3940256099942544/5224354917")
+  set_property(CACHE STARLANCE_AD_REWARDED_END_UNIT PROPERTY VALUE "ca-app-pub-3940256099942544/1712485313")
+endif()
 set(STARLANCE_AD_REWARDED_TEST_UNIT "ca-app-pub-3940256099942544/5224354917" CACHE STRING "Rewarded advertisement unit for test use")
 set(STARLANCE_AD_INTERSTITIAL_UNIT "ca-app-pub-3940256099942544/1033173712" CACHE STRING "Interstitial advertisement unit")
 set(STARLANCE_AD_INTERSTITIAL_TEST_UNIT "ca-app-pub-3940256099942544/1033173712" CACHE STRING "Interstitial advertisement unit for test use")

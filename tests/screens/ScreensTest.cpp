@@ -174,6 +174,27 @@ TEST_F(Screens, AGameStartedStraightInTheGameSceneFollowsTheStoredSettings) {
     EXPECT_EQ(count(off.lines, "audio", "\"source\":\"BgmManager\""), 0);
 }
 
+/// The units of the rewarded advertisements a run loaded (those of `ad` lines with op "load"
+/// whose unit is not the interstitial's).
+std::vector<std::string> rewardedUnits(const std::vector<std::string>& lines, const std::string& interstitial) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (tracetest::is(l, "ad") && field(l, "op") == "load" && field(l, "unit") != interstitial)
+            out.push_back(field(l, "unit"));
+    return out;
+}
+
+TEST_F(Screens, TheEndingScreenAsksForItsOwnRewardedUnitNotTheGameScenes) {
+    const std::string interstitial = STARLANCE_AD_INTERSTITIAL_UNIT;
+    const std::vector<std::string> game = rewardedUnits(play("GameScene", 2, "").lines, interstitial);
+    const std::vector<std::string> ending = rewardedUnits(play("EndScene", 2, "").lines, interstitial);
+    ASSERT_FALSE(game.empty());
+    ASSERT_FALSE(ending.empty());
+    for (const std::string& unit : game) EXPECT_EQ(unit, STARLANCE_AD_REWARDED_UNIT);
+    for (const std::string& unit : ending) EXPECT_EQ(unit, STARLANCE_AD_REWARDED_END_UNIT);
+    EXPECT_NE(ending.front(), game.front());
+}
+
 TEST_F(Screens, TheEndingScreenShowsItsTitleThenItsMenuAndTheBackKeyQuits) {
     Run r = play("EndScene", 5, "4 back\n");
     EXPECT_NEAR(firstTime(r.lines, "call", "\"op\":\"ShowEndTitle\""), 1.5, 0.02);
