@@ -100,12 +100,12 @@ public:
     RoutineHandle startRoutine(Routine routine, const char* name = "routine");
     /// Stops the routine `handle` names (a stale or empty handle does nothing).
     void stopRoutine(RoutineHandle handle);
-    /// Stops every routine running on this behaviour.
-    void stopAllRoutines();
 
 private:
     friend class World;
     friend class GameObject;
+    friend class HookLists;  // the hook bookkeeping below is theirs
+    friend class Scheduler;
     void scheduleCall(void (*trampoline)(Behaviour&), const char* name, float delay);
 
     GameObject* object_ = nullptr;

@@ -164,6 +164,7 @@ public:
 
 private:
     friend class World;
+    friend class ObjectStore;  // keeps `slot_`
     void attach(std::unique_ptr<Behaviour> b);
     static void setHooks(Behaviour& b, std::uint8_t hooks);
 

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-class World;
+class Time;
 
 /// Wait this many seconds of game time (frozen while the time scale is 0). Zero, negative
 /// or NaN: until the world's next routine step.
@@ -42,7 +42,7 @@ class Routine {
 public:
     /// The coroutine machinery; a routine body only sees the waits.
     struct promise_type {
-        World* world = nullptr;
+        const Time* clock = nullptr;  ///< the clock its waits read, set as it starts
         double wakeAt = 0.0;  ///< game time at which the current wait ends
         std::uint64_t wakeFrame = 0;  ///< for NextFrame: the first frame it may resume on
         bool waitsFrame = false;

@@ -1,59 +1,36 @@
 #pragma once
-/// The world: the scene graph, the frame loop (Game Loop pattern), time, scheduled calls,
-/// timed routines, templates and scenes, and the services every behaviour may reach.
+/// The world: the front of a running game. It owns the services every behaviour may reach
+/// and hands the work of a frame to its parts, the way Box2D's b2World hands a step to its
+/// contact manager and broad phase: the object store (ObjectStore.h), the hook lists
+/// (HookLists.h), the scheduler of calls and routines (Scheduler.h), the destroy queues
+/// (DestroyQueue.h) and the scene loader (SceneLoader.h). Activation, builds and the frame's
+/// order are the world's own.
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/DestroyQueue.h"
 #include "engine/GameObject.h"
+#include "engine/HookLists.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Module.h"
+#include "engine/ObjectStore.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
+#include "engine/SceneLoader.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 
 namespace engine {
-
-/// The clocks of the world. Game time follows the time scale; unscaled time does not.
-class Time {
-public:
-    /// Seconds of game time this frame (fixed 0.02 inside a physics step).
-    float deltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
-    /// Seconds of real (headless: fixed) time this frame, whatever the time scale.
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    /// Game time since the world started.
-    double time() const { return time_; }
-    /// Unscaled time since the world started (frames under a full-screen ad excluded).
-    double unscaledTime() const { return unscaledTime_; }
-    /// How fast game time runs (1 normal, 0 paused).
-    float timeScale() const { return timeScale_; }
-    /// The physics step in game seconds (0.02).
-    float fixedDeltaTime() const { return fixedDeltaTime_; }
-    /// Frames completed so far (the frame running has this number).
-    std::uint64_t frameCount() const { return frameCount_; }
-
-private:
-    friend class World;
-    float deltaTime_ = 0.0f;
-    float unscaledDeltaTime_ = 0.0f;
-    double time_ = 0.0;
-    double unscaledTime_ = 0.0;
-    double physicsTime_ = 0.0;
-    float timeScale_ = 1.0f;
-    float fixedDeltaTime_ = 0.02f;
-    bool inPhysicsStep_ = false;
-    std::uint64_t frameCount_ = 0;
-};
 
 /// A template: a function that builds an object (its children, behaviours and values) on a
 /// fresh root. `instantiate` makes a copy of it.
@@ -162,10 +139,14 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     /// Live objects, active or not.
     std::size_t objectCount() const { return objects_.size(); }
+    /// The hook lists, to see what a frame visits (tests, benchmarks).
+    const HookLists& hookLists() const { return hooks_; }
+    /// The scheduler, to see what is pending (tests, benchmarks).
+    const Scheduler& scheduler() const { return scheduler_; }
 
     // --- scenes -----------------------------------------------------------------------
     /// Builds a scene's objects into the world.
-    using SceneBuilder = std::function<void(World&)>;
+    using SceneBuilder = SceneLoader::Builder;
     /// Makes `name` loadable (replacing a scene of that name).
     void registerScene(std::string name, SceneBuilder builder);
     /// Whether a scene of that name is registered.
@@ -178,7 +159,7 @@ public:
     /// waits for the end of the frame like `loadScene`.
     bool loadSceneNow(std::string_view name);
     /// The scene loaded last ("" before the first).
-    const std::string& sceneName() const { return sceneName_; }
+    const std::string& sceneName() const { return scenes_.current(); }
 
     /// Asks the run to end after this frame.
     void quit() { quitRequested_ = true; }
@@ -186,7 +167,10 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // --- the frame --------------------------------------------------------------------
-    /// Runs one frame with `realDelta` seconds of unscaled time (already capped by the caller).
+    /// Runs one frame with `realDelta` seconds of unscaled time (already capped by the caller),
+    /// in the phases the comments of World.cpp's `frame` number: clocks, input, physics steps,
+    /// first frames, every-frame hooks, calls and routines, after-update work (visibility),
+    /// render, then the frame's destroys and a pending scene load.
     void frame(float realDelta);
     /// Whether `render` hooks run this frame (the runner turns it off in headless runs).
     void setRendering(bool on) { rendering_ = on; }
@@ -203,81 +187,31 @@ private:
     friend class Behaviour;
     friend class GameObject;
 
-    struct Call {
-        double due;
-        std::uint64_t seq;
-        Behaviour* owner;
-        void (*fn)(Behaviour&);
-        const char* name;
-    };
-    struct RoutineSlot {
-        std::uint64_t id;
-        Behaviour* owner;
-        Routine::Handle handle;
-        const char* name;
-        bool stopped;
-    };
-    struct DelayedDestroy {
-        double due;
-        std::weak_ptr<void> life;
-        GameObject* object;
-    };
-    /// The behaviours that may run one hook, in attach order: entries join when a behaviour
-    /// is enabled and leave at the next tidy after it is disabled (a freed one leaves a hole
-    /// at once), so a frame visits what is active, not every pooled object.
-    struct HookList {
-        struct Entry {
-            std::uint64_t order;
-            Behaviour* behaviour;
-        };
-        std::vector<Entry> entries;
-        std::size_t cursor = 0;  ///< the entry running now, while `running`
-        bool running = false;
-        bool untidy = false;  ///< holds holes or disabled behaviours
-    };
-    struct ListedHook {
-        std::uint8_t bit;
-        HookList* list;
-    };
-    std::array<ListedHook, 2> listedHooks() {
-        return {{{detail::kUpdateHook, &updates_}, {detail::kFixedUpdateHook, &fixedUpdates_}}};
-    }
-
     // builds: objects made between the two get their hooks at the outermost end
     std::size_t beginBuild();
     void endBuild(std::size_t first);
+    void prepareNow(const Template& tmpl, int count);
 
-    // hooks
+    // activation: the hooks that run inside `setActive`, parent before children
     void activateTree(GameObject& o);
     void deactivateTree(GameObject& o);
     void enableBehaviour(Behaviour& b);
     void disableBehaviour(Behaviour& b);
     void onBehaviourAttached(Behaviour& b);
-    void listBehaviour(Behaviour& b);
-    void unlistFreed(Behaviour& b);
-    void tidyHookLists();
-    /// Runs `hook` of every started, active and enabled behaviour of `list`, in attach order;
-    /// one enabled meanwhile runs too if it comes after the running one.
-    void runHook(HookList& list, void (Behaviour::*hook)());
     void setActive(GameObject& o, bool active);
     void setParent(GameObject& o, GameObject* parent, bool keepWorld);
 
-    // scheduled calls and routines
-    void scheduleCall(Behaviour& owner, void (*fn)(Behaviour&), const char* name, float delay);
-    void cancelCalls(Behaviour& owner, std::string_view name, bool all);
-    bool hasCall(const Behaviour& owner, std::string_view name) const;
-    void runDueCalls();
-    RoutineHandle startRoutine(Behaviour& owner, Routine routine, const char* name);
-    void stopRoutine(RoutineHandle h);
-    void stopRoutinesOf(Behaviour& owner);
-    void resumeRoutine(RoutineSlot& slot);
-    void runRoutines();
-    void endRoutine(RoutineSlot& slot, const char* state);
-
-    // destruction
+    // destruction and scenes
     void destroyNow(GameObject& o);
     void flushDestroys();
     void unloadScene();
+
+    // the phases of a frame, in order
+    void advanceClocks(float realDelta);
+    void takeInput();
+    void stepPhysics();
+    void runScheduled();
+    void renderAndEnd();
 
     void traceActive(const GameObject& o, bool on);
     void stampTrace();
@@ -292,38 +226,20 @@ private:
     Resources resources_;
     std::vector<std::unique_ptr<Module>> modules_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    HookList updates_;  ///< behaviours with `update`
-    HookList fixedUpdates_;  ///< behaviours with `fixedUpdate`
-    std::uint64_t nextBehaviourOrder_ = 1;
-    std::vector<Behaviour*> startQueue_;
-    std::uint64_t nextObjectId_ = 1;
+    ObjectStore objects_;
+    HookLists hooks_;
+    Scheduler scheduler_{time_, trace_, log_};
+    DestroyQueue destroys_;
+    SceneLoader scenes_;
     int buildDepth_ = 0;
     std::vector<GameObject*> born_;  // created in the current outermost build
     std::vector<GameObject*> buildRoots_;  // roots being activated, nested builds stacked on top
-
-    std::vector<Call> calls_;  // a min-heap on (due, seq)
-    std::uint64_t nextCallSeq_ = 1;
-    std::vector<RoutineSlot> routines_;
-    std::uint64_t nextRoutineId_ = 1;
-    std::uint64_t runningRoutine_ = 0;
-
     struct Preparation {
         Template tmpl;
         int count;
     };
     std::vector<Preparation> preparations_;  // asked for inside the running build
-    void prepareNow(const Template& tmpl, int count);
 
-    std::vector<GameObject*> pendingDestroy_;
-    std::vector<GameObject*> destroyBatch_;  // scratch of flushDestroys
-    std::vector<std::weak_ptr<void>> destroyLives_;
-    bool flushing_ = false;
-    std::vector<DelayedDestroy> delayedDestroy_;
-
-    std::map<std::string, SceneBuilder, std::less<>> scenes_;
-    std::string sceneName_;
-    std::string pendingScene_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
     int activating_ = 0;  ///< a finished build is running its activation hooks
