@@ -10,6 +10,77 @@ Input::Input() {
     touches_.reserve(10);
     buttons_.reserve(4);
     frameButtons_.reserve(4);
+    keyQueue_.reserve(32);
+    for (auto* list : {&keysHeld_, &keysPressed_, &padHeld_, &padPressed_}) list->reserve(16);
+}
+
+void Input::keyDown(std::string_view name) {
+    tell(InputEvent::Kind::KeyDown, 0, {}, name);
+    keyQueue_.push_back({InputEvent::Kind::KeyDown, std::string(name), 0.0f});
+}
+
+void Input::keyUp(std::string_view name) {
+    tell(InputEvent::Kind::KeyUp, 0, {}, name);
+    keyQueue_.push_back({InputEvent::Kind::KeyUp, std::string(name), 0.0f});
+}
+
+void Input::padButton(std::string_view name, bool down) {
+    const InputEvent::Kind kind = down ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
+    tell(kind, 0, {}, name);
+    keyQueue_.push_back({kind, std::string(name), 0.0f});
+}
+
+void Input::padAxis(std::string_view axis, float value) {
+    value = std::clamp(value, -1.0f, 1.0f);
+    tell(InputEvent::Kind::PadAxis, 0, {value, 0.0f}, axis);
+    keyQueue_.push_back({InputEvent::Kind::PadAxis, std::string(axis), value});
+}
+
+void Input::releaseKeysAndPad() {
+    // What is held now, and what went down since the last frame, in that order.
+    std::vector<std::string> keys = keysHeld_, pads = padHeld_;
+    for (const KeyRaw& k : keyQueue_) {
+        if (k.kind == InputEvent::Kind::KeyDown && !has(keys, k.name)) keys.push_back(k.name);
+        if (k.kind == InputEvent::Kind::PadDown && !has(pads, k.name)) pads.push_back(k.name);
+    }
+    for (const std::string& k : keys) keyUp(k);
+    for (const std::string& p : pads) padButton(p, false);
+    if (axes_[0] != 0.0f) padAxis("leftx", 0.0f);
+    if (axes_[1] != 0.0f) padAxis("lefty", 0.0f);
+}
+
+float Input::axis(std::string_view axis) const {
+    if (axis == "leftx") return axes_[0];
+    if (axis == "lefty") return axes_[1];
+    return 0.0f;
+}
+
+void Input::applyKeys() {
+    keysPressed_.clear();
+    padPressed_.clear();
+    for (KeyRaw& k : keyQueue_) {
+        switch (k.kind) {
+        case InputEvent::Kind::KeyDown:
+        case InputEvent::Kind::PadDown: {
+            const bool key = k.kind == InputEvent::Kind::KeyDown;
+            std::vector<std::string>& held = key ? keysHeld_ : padHeld_;
+            std::vector<std::string>& pressed = key ? keysPressed_ : padPressed_;
+            // The back key of a keyboard and of a pad.
+            if (key ? k.name == "Escape" : k.name == "b") frameButtons_.emplace_back("Cancel");
+            if (!has(pressed, k.name)) pressed.push_back(k.name);
+            if (!has(held, k.name)) held.push_back(k.name);
+            break;
+        }
+        case InputEvent::Kind::KeyUp: std::erase(keysHeld_, k.name); break;
+        case InputEvent::Kind::PadUp: std::erase(padHeld_, k.name); break;
+        case InputEvent::Kind::PadAxis:
+            if (k.name == "leftx") axes_[0] = k.value;
+            else if (k.name == "lefty") axes_[1] = k.value;
+            break;
+        default: break;
+        }
+    }
+    keyQueue_.clear();
 }
 
 void Input::raw(const Raw& r) {
@@ -49,6 +120,11 @@ void Input::apply(const InputEvent& e) {
     case InputEvent::Kind::Operation: pressOperation(e.name); break;
     case InputEvent::Kind::AdOutcome: queueAdOutcome(e.name); break;
     case InputEvent::Kind::ScreenSize: setScreenSize(e.position); break;
+    case InputEvent::Kind::KeyDown: keyDown(e.name); break;
+    case InputEvent::Kind::KeyUp: keyUp(e.name); break;
+    case InputEvent::Kind::PadDown: padButton(e.name, true); break;
+    case InputEvent::Kind::PadUp: padButton(e.name, false); break;
+    case InputEvent::Kind::PadAxis: padAxis(e.name, e.position.x); break;
     }
 }
 
@@ -67,6 +143,7 @@ void Input::beginFrame() {
     buttons_.clear();
     frameOperations_.swap(operations_);
     operations_.clear();
+    applyKeys();
 
     // A finger that goes down and up between two frames is still seen once as Began:
     // its later events wait for the next frame.

@@ -26,12 +26,30 @@ struct Touch {
 /// One raw event as it reaches the input: what a replay stores and plays back.
 struct InputEvent {
     /// Which of the input's queueing calls the event stands for.
-    enum class Kind { FingerDown, FingerMove, FingerUp, FingerCancel, Button, Operation, AdOutcome, ScreenSize };
+    enum class Kind {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        FingerCancel,
+        Button,
+        Operation,
+        AdOutcome,
+        ScreenSize,
+        KeyDown,
+        KeyUp,
+        PadDown,
+        PadUp,
+        PadAxis
+    };
     Kind kind = Kind::FingerUp;  ///< what happened
     std::int64_t finger = 0;  ///< the finger's id, for the finger kinds
-    Vec2 position{};  ///< pixels; the screen's new size for ScreenSize
-    std::string_view name;  ///< the button, operation or advertisement outcome
+    Vec2 position{};  ///< pixels; the screen's new size for ScreenSize; the axis' value in x for PadAxis
+    std::string_view name;  ///< the button, operation, advertisement outcome, key, pad button or axis
 };
+
+/// A finger that keys and a gamepad steer with (the ship's drag, without a screen): the UI
+/// never presses what lies under it.
+inline constexpr std::int64_t kStickFingerId = -2;
 
 /// Hears every raw event queued while it is attached (a run being recorded).
 class InputTap {
@@ -59,6 +77,19 @@ public:
     void fingerCancel(std::int64_t id) { raw({Ev::Cancel, id, {}}); }
     /// A named button went down ("Cancel" for Escape, the back key, a gamepad's B).
     void pressButton(std::string_view name);
+    /// Key `name` (SDL's key name: "Up", "Space", "Return", "A") went down; Escape also
+    /// presses "Cancel". Held keys stay down until `keyUp`.
+    void keyDown(std::string_view name);
+    /// Key `name` came up.
+    void keyUp(std::string_view name);
+    /// Gamepad button `name` (SDL's names: "a", "b", "start", "dpup") went down or up; "b"
+    /// going down also presses "Cancel".
+    void padButton(std::string_view name, bool down);
+    /// Gamepad axis `axis` ("leftx", "lefty") is now at `value`, -1..1 (down and right positive).
+    void padAxis(std::string_view axis, float value);
+    /// Every key and pad button held (or queued to go down) comes up, and the stick centres:
+    /// the window lost the keyboard, or the pad went away.
+    void releaseKeysAndPad();
     /// An on-screen control should be clicked, found by its bound operation's name.
     void pressOperation(std::string_view op);
     /// Queues `event` as the call of its kind would (a replay playing back).
@@ -77,6 +108,18 @@ public:
     const Touch& touch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
     /// Whether the named button ("Cancel") went down this frame.
     bool buttonDown(std::string_view name) const;
+    /// Whether key `name` is held down now.
+    bool keyHeld(std::string_view name) const { return has(keysHeld_, name); }
+    /// Whether key `name` went down this frame (held or already up again).
+    bool keyPressed(std::string_view name) const { return has(keysPressed_, name); }
+    /// Whether gamepad button `name` is held down now.
+    bool padHeld(std::string_view name) const { return has(padHeld_, name); }
+    /// Whether gamepad button `name` went down this frame.
+    bool padPressed(std::string_view name) const { return has(padPressed_, name); }
+    /// Gamepad axis `axis` ("leftx" or "lefty") now, -1..1; 0 for any other.
+    float axis(std::string_view axis) const;
+    /// Whether a key or a gamepad button went down this frame.
+    bool anyKeyOrPadPressed() const { return !keysPressed_.empty() || !padPressed_.empty(); }
 
     /// The simulated advertising service's next outcome ("earn", "close" or "fail").
     void queueAdOutcome(std::string_view outcome);
@@ -97,6 +140,19 @@ public:
     void setScreenSize(Vec2 size);
 
 private:
+    /// A key, pad button or axis event waiting for the next frame.
+    struct KeyRaw {
+        InputEvent::Kind kind;
+        std::string name;
+        float value;
+    };
+    static bool has(const std::vector<std::string>& list, std::string_view name) {
+        for (const std::string& s : list)
+            if (s == name) return true;
+        return false;
+    }
+    void applyKeys();
+
     enum class Ev { Down, Move, Up, Cancel };
     struct Raw {
         Ev ev;
@@ -117,6 +173,9 @@ private:
     std::vector<std::string> operations_;
     std::vector<std::string> frameOperations_;
     std::deque<std::string> adOutcomes_;
+    std::vector<KeyRaw> keyQueue_;  // key and pad events not yet applied, in arrival order
+    std::vector<std::string> keysHeld_, keysPressed_, padHeld_, padPressed_;
+    float axes_[2] = {0, 0};  // leftx, lefty
     Vec2 screen_{1280, 720};
     InputTap* tap_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/CharConv.h"
+#include "engine/KeyNames.h"
 #include "engine/TextFile.h"
 
 namespace engine {
@@ -81,6 +82,28 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 return fail("ad takes earn, close or fail");
             e.kind = ScriptEvent::Kind::Ad;
             e.arg = w[2];
+        } else if (cmd == "key-down" || cmd == "key-up") {
+            // SDL's key names may hold spaces ("Left Shift"): the rest of the line is the name.
+            if (w.size() < 3) return fail(std::string(cmd) + " takes a key's name");
+            std::string asked(w[2]);
+            for (std::size_t i = 3; i < w.size(); ++i) asked += " " + std::string(w[i]);
+            e.arg = keyName(asked);
+            if (e.arg.empty()) return fail("unknown key \"" + asked + "\" (SDL's key names: Up, Space, Return, A)");
+            e.kind = cmd == "key-down" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+        } else if (cmd == "pad-button") {
+            if (!args(2) || (w[3] != "down" && w[3] != "up")) return fail("pad-button takes a button and down or up");
+            e.arg = padButtonName(w[2]);
+            if (e.arg.empty())
+                return fail("unknown pad button \"" + std::string(w[2]) + "\" (SDL's names: a, b, start, dpup)");
+            e.kind = ScriptEvent::Kind::PadButton;
+            e.down = w[3] == "down";
+        } else if (cmd == "pad-axis") {
+            if (!args(2) || !isPadAxis(w[2])) return fail("pad-axis takes leftx or lefty and a value from -1 to 1");
+            const auto v = number(w[3]);
+            if (!v || *v < -1.0 || *v > 1.0) return fail("a pad axis' value is a number from -1 to 1");
+            e.kind = ScriptEvent::Kind::PadAxis;
+            e.arg = w[2];
+            e.value = static_cast<float>(*v);
         } else {
             return fail("unknown event \"" + std::string(cmd) + "\"");
         }

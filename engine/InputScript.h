@@ -1,6 +1,6 @@
 #pragma once
-/// Scripted input for headless runs: a timeline of touches, back presses, control presses,
-/// advertisement outcomes and quit.
+/// Scripted input for headless runs: a timeline of touches, keys, gamepad buttons and sticks,
+/// back presses, control presses, advertisement outcomes and quit.
 
 #include <optional>
 #include <string>
@@ -13,11 +13,13 @@ namespace engine {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, Back, Press, Ad, Quit };
+    enum class Kind { TouchDown, TouchMove, TouchUp, Back, Press, Ad, Quit, KeyDown, KeyUp, PadButton, PadAxis };
     double time = 0.0;  ///< unscaled seconds since the start of the run
     Kind kind = Kind::Quit;
     Vec2 position{};  ///< screen pixels, for touch-down and touch-move
-    std::string arg;  ///< operation name for press; earn, close or fail for ad
+    std::string arg;  ///< operation for press; earn, close or fail for ad; the key, pad button or axis
+    bool down = false;  ///< pad-button: down (true) or up
+    float value = 0.0f;  ///< pad-axis: -1..1
     int line = 0;
 };
 

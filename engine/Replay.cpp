@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "engine/CharConv.h"
+#include "engine/KeyNames.h"
 #include "engine/TextFile.h"
 #include "engine/World.h"
 
@@ -112,6 +113,19 @@ std::string Replay::text() const {
         out += fmt::format("{} ", ev.frame);
         if (ev.quit) {
             out += "quit\n";
+            continue;
+        }
+        using K = InputEvent::Kind;
+        if (ev.kind == K::KeyDown || ev.kind == K::KeyUp) {
+            out += fmt::format("{} {}\n", ev.kind == K::KeyDown ? "key-down" : "key-up", ev.name);
+            continue;
+        }
+        if (ev.kind == K::PadDown || ev.kind == K::PadUp) {
+            out += fmt::format("pad-button {} {}\n", ev.name, ev.kind == K::PadDown ? "down" : "up");
+            continue;
+        }
+        if (ev.kind == K::PadAxis) {
+            out += fmt::format("pad-axis {} {}\n", ev.name, number(ev.position.x));
             continue;
         }
         const KindName& k = nameOf(ev.kind);
@@ -241,6 +255,36 @@ std::optional<Replay> Replay::parse(std::string_view text, std::string_view sour
         if (w[1] == "quit") {
             if (w.size() != 2) return fail("quit takes nothing");
             e.quit = true;
+            r.events.push_back(std::move(e));
+            continue;
+        }
+        if (w[1] == "key-down" || w[1] == "key-up") {
+            // A key's name may hold spaces ("Left Shift"): the rest of the line.
+            if (w.size() < 3) return fail(fmt::format("{} takes a key's name", w[1]));
+            std::string asked(w[2]);
+            for (std::size_t i = 3; i < w.size(); ++i) asked += " " + std::string(w[i]);
+            e.name = keyName(asked);
+            if (e.name.empty()) return fail("unknown key");
+            e.kind = w[1] == "key-down" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            r.events.push_back(std::move(e));
+            continue;
+        }
+        if (w[1] == "pad-button") {
+            if (w.size() != 4 || (w[3] != "down" && w[3] != "up"))
+                return fail("pad-button takes a button and down or up");
+            e.name = padButtonName(w[2]);
+            if (e.name.empty()) return fail("unknown pad button");
+            e.kind = w[3] == "down" ? InputEvent::Kind::PadDown : InputEvent::Kind::PadUp;
+            r.events.push_back(std::move(e));
+            continue;
+        }
+        if (w[1] == "pad-axis") {
+            const auto v = w.size() == 4 ? real(w[3]) : std::nullopt;
+            if (!v || !isPadAxis(w[2]) || *v < -1.0f || *v > 1.0f)
+                return fail("pad-axis takes leftx or lefty and a value from -1 to 1");
+            e.kind = InputEvent::Kind::PadAxis;
+            e.name = std::string(w[2]);
+            e.position = {*v, 0.0f};
             r.events.push_back(std::move(e));
             continue;
         }

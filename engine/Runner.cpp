@@ -204,6 +204,10 @@ bool Runner::step() {
         case ScriptEvent::Kind::Back: in.pressButton("Cancel"); break;
         case ScriptEvent::Kind::Press: in.pressOperation(e.arg); break;
         case ScriptEvent::Kind::Ad: in.queueAdOutcome(e.arg); break;
+        case ScriptEvent::Kind::KeyDown: in.keyDown(e.arg); break;
+        case ScriptEvent::Kind::KeyUp: in.keyUp(e.arg); break;
+        case ScriptEvent::Kind::PadButton: in.padButton(e.arg, e.down); break;
+        case ScriptEvent::Kind::PadAxis: in.padAxis(e.arg, e.value); break;
         case ScriptEvent::Kind::Quit:
             world.quit();
             s.recorder->quit();

@@ -87,6 +87,7 @@ void addHud(World& w, Parts& parts) {
     parts.shieldSeconds = &addShieldSeconds(w, canvas);
     engine::Button& bomb = kit::button(w, "BoomButton", canvas, {1, 0}, {-40, 40}, {150, 150}, "button_bomb",
                                        "BoomTriggerButton", [&gm] { gm.BoomTriggerButton(); });
+    bomb.focusable = false;  // Space and the pad's A are its keys
     gm.boomButtonSet = &bomb.gameObject();
     addBannerAndFade(w, canvas, gm);
 }

@@ -13,6 +13,7 @@
 #include "scenes/SceneKit.h"
 #include "src/enemies/station.h"
 #include "src/game/GameManager.h"
+#include "src/player/KeyControls.h"
 #include "src/player/PlayerScript.h"
 #include "src/projectiles/BeamEffect.h"
 #include "src/projectiles/ShieldEffect.h"
@@ -91,6 +92,8 @@ void addShip(World& w, Parts& parts) {
     player.healthBarFill = parts.hullFill;
     gm.player = &ship;
     parts.ship = &player;
+    // Beside the ship, not on it: the pause key works while the ship is down.
+    w.createObject("KeyControls").addComponent<KeyControls>().player = &player;
 }
 
 }  // namespace scenes::game

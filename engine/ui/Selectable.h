@@ -18,6 +18,9 @@ public:
     std::string operation;
     /// A control that is not interactable still catches touches but does nothing.
     bool interactable = true;
+    /// Whether keys and a gamepad can move the focus to it (a panel's controls); controls
+    /// of play itself (a bomb button) have keys of their own and leave the keys to the game.
+    bool focusable = true;
 
     /// What a user's tap does. The UI calls it; game code should not need to.
     virtual void press() = 0;

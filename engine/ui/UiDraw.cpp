@@ -41,6 +41,7 @@ void UiSystem::draw() {
                 drawText(r, rm->targetGeneration(), *text, toOutput(box, k), canvasScale * k.y, scale);
         }
     });
+    drawFocusRing(r, k);
 }
 
 void UiSystem::drawImage(RenderModule& rm, Image& image, const UiBox& box) {

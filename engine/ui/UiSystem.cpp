@@ -16,7 +16,10 @@ UiSystem& ensureUi(World& world) {
     return world.addModule<UiSystem>(world);
 }
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World& world) : world_(world) {
+    focusables_.reserve(32);
+    lastFocusables_.reserve(32);
+}
 
 void UiSystem::addCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
@@ -183,7 +186,8 @@ void UiSystem::beginFrame(World&) {
 
     for (int t = 0; t < in.touchCount(); ++t) {
         const Touch touch = in.touch(t);
-        if (touch.phase != TouchPhase::Began) continue;
+        if (touch.phase != TouchPhase::Began || touch.fingerId == kStickFingerId) continue;
+        ringShown_ = false;  // touch play: the ring would only be in the way
         if (tap(touch.position) && capturedCount_ < static_cast<int>(captured_.size()))
             captured_[capturedCount_++] = touch.fingerId;
     }
@@ -191,6 +195,7 @@ void UiSystem::beginFrame(World&) {
     std::vector<std::string>& ops = in.pendingOperations();
     for (std::size_t i = 0; i < ops.size(); ++i) pressOperation(ops[i]);
     ops.clear();
+    updateFocus();
 }
 
 }  // namespace engine

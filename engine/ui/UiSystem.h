@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Module.h"
 #include "engine/ui/RectTransform.h"
@@ -37,6 +38,12 @@ class World;
 ///
 /// A touch that began on the UI is still an ordinary touch for the game; game code that must
 /// not react to it (the ship's drag) asks `touchOverControl`.
+///
+/// Keys and a gamepad reach the controls through a focus: while a focusable control is on
+/// screen one of them has it (the first of a panel when the panel opens), the arrows, WASD,
+/// the d-pad, the left stick and Tab (Shift+Tab back) move it to the nearest control that
+/// way, and Return, Space or the pad's A press it as a tap would. A ring shows it once a key
+/// or the pad was used, until the next touch.
 class UiSystem : public Module {
 public:
     explicit UiSystem(World& world);
@@ -66,6 +73,13 @@ public:
     bool tapPoint(std::string_view operation, Vec2& centre);
     /// True while touch `index` of this frame is a finger that went down on the UI.
     bool touchOverControl(int index = 0) const;
+
+    /// Whether a focusable control is on screen: keys and the pad belong to the UI this frame.
+    bool focusActive() const { return focused_.get() != nullptr; }
+    /// The control with the focus, or nullptr.
+    Selectable* focused() const { return focused_.get(); }
+    /// Whether the focus ring is drawn (a key or the pad was used since the last touch).
+    bool focusRingShown() const { return ringShown_ && focused_.get(); }
 
     /// Lays out every canvas for the current screen, updating `UiRect::screenRect`.
     /// Hit tests and drawing lay out as they go; this is for code that reads rectangles.
@@ -97,6 +111,12 @@ private:
     Selectable* boundControl(std::string_view operation, UiBox& where);
     void visitNode(GameObject& o, const UiBox& parent, float canvasScale, Vec2 scale, const Visitor& v);
     void sortCanvases();
+    /// Finds the controls the focus can reach, keeps or moves the focus, and takes this
+    /// frame's navigation keys.
+    void updateFocus();
+    void moveFocus(Vec2 direction);
+    void stepFocus(int by);
+    void drawFocusRing(SDL_Renderer* r, Vec2 outputScale);
     bool isNested(const Canvas& c) const;
     void drawImage(RenderModule& rm, Image& image, const UiBox& box);
     void drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, const UiBox& box, float canvasScale,
@@ -107,6 +127,16 @@ private:
     std::vector<Canvas*> canvases_;
     std::array<std::int64_t, 10> captured_{};  ///< fingers that went down on the UI
     int capturedCount_ = 0;
+
+    struct Focusable {
+        Selectable* control;
+        UiBox box;
+    };
+    std::vector<Focusable> focusables_;  ///< this frame's, in drawing order
+    std::vector<std::uint64_t> lastFocusables_;  ///< object ids of last frame's
+    Weak<Selectable> focused_;
+    bool ringShown_ = false;
+    int stickHeld_ = -1;  ///< the direction the left stick is pushed to, 0..3, or -1
 
     struct FontSlot {
         bool bold;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Input.h"
 
@@ -17,7 +18,13 @@ void SdlEvents::track(std::int64_t id, bool down) {
     }
 }
 
+void SdlEvents::releaseAll(Input& input) {
+    input.releaseKeysAndPad();
+    axes_[0] = axes_[1] = 0;
+}
+
 void SdlEvents::cancelAll(Input& input) {
+    releaseAll(input);
     for (int i = 0; i < fingerCount_; ++i) input.fingerCancel(fingers_[i]);
     fingerCount_ = 0;
     if (mouseDown_) input.fingerCancel(kMouseFingerId);
@@ -54,9 +61,10 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
             }
             return Effect::None;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // The button's release may never reach us.
+            // The button's and the keys' releases may never reach us.
             if (mouseDown_) input.fingerCancel(kMouseFingerId);
             mouseDown_ = false;
+            input.releaseKeysAndPad();
             return Effect::None;
         default: return Effect::None;
         }
@@ -102,17 +110,48 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
         return Effect::None;
 
     case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-            input.pressButton("Cancel");
-        if (!e.key.repeat && e.key.keysym.sym == SDLK_F5) return Effect::SaveReplay;
+    case SDL_KEYUP: {
+        // Held keys repeat in the game's own time; the system's repeats are dropped.
+        const SDL_Keycode sym = e.key.keysym.sym;
+        if (e.key.repeat) return Effect::None;
+        if (sym == SDLK_AC_BACK) {
+            if (e.type == SDL_KEYDOWN) input.pressButton("Cancel");
+            return Effect::None;
+        }
+        if (sym == SDLK_F5) return e.type == SDL_KEYDOWN ? Effect::SaveReplay : Effect::None;
+        const char* name = SDL_GetKeyName(sym);
+        if (!name || !*name) return Effect::None;
+        if (e.type == SDL_KEYDOWN) input.keyDown(name);
+        else input.keyUp(name);
         return Effect::None;
+    }
+    // Pads come and go while the game runs; each one's buttons and left stick reach the game
+    // by SDL's names.
     case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(e.cdevice.which); return Effect::None;
     case SDL_CONTROLLERDEVICEREMOVED:
         if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+        releaseAll(input);
         return Effect::None;
     case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.pressButton("Cancel");
+    case SDL_CONTROLLERBUTTONUP: {
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (name) input.padButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
         return Effect::None;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        const int axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX   ? 0
+                         : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY ? 1
+                                                                     : -1;
+        if (axis < 0) return Effect::None;
+        // Hundredths: a stick's jitter would otherwise fill a replay with events.
+        const float v =
+            std::round(std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f) * 100.0f) / 100.0f;
+        if (v == axes_[axis]) return Effect::None;
+        axes_[axis] = v;
+        input.padAxis(axis == 0 ? "leftx" : "lefty", v);
+        return Effect::None;
+    }
     default: return Effect::None;
     }
 }

@@ -26,10 +26,14 @@ public:
     /// Queues the input `e` carries into `input`. Finger coordinates (0..1) and mouse
     /// positions become logical pixels of the game's screen (the letterbox's band once a
     /// window size is known, else `input.screenSize()`). A resize updates the screen size.
-    /// Escape, the Android back key and a gamepad's B press the button "Cancel"; F5 asks for
-    /// the run's replay to be saved.
+    /// Keys and a gamepad's buttons and left stick go in by SDL's names (Escape and a pad's B
+    /// also press "Cancel", as the Android back key does); F5 asks for the run's replay to be
+    /// saved.
     Effect handle(const SDL_Event& e, Input& input);
-    /// Ends every touch in progress as Canceled (the app went to the background).
+    /// Lets go of every key and pad button held, and centres the stick (a pad went away).
+    void releaseAll(Input& input);
+    /// Ends every touch in progress as Canceled and lets go of the keys (the app went to the
+    /// background).
     void cancelAll(Input& input);
     /// The window is `window` logical pixels: the game's screen becomes its letterbox band.
     void setWindowSize(Input& input, Vec2 window);
@@ -42,6 +46,7 @@ private:
     std::int64_t fingers_[kMaxFingers]{};
     int fingerCount_ = 0;
     bool mouseDown_ = false;
+    float axes_[2] = {0, 0};  ///< the left stick as last queued
     Vec2 window_{};  ///< logical pixels; zero until known
     Letterbox view_{};
 };

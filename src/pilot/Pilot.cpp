@@ -165,7 +165,7 @@ void Pilot::EndDemo() {
 
 bool Pilot::PlayerTouched() const {
     const engine::Input& in = world().input();
-    if (in.buttonDown("Cancel")) return true;
+    if (in.buttonDown("Cancel") || in.anyKeyOrPadPressed()) return true;
     for (int i = 0; i < in.touchCount(); ++i) {
         const engine::Touch& t = in.touch(i);
         if (t.fingerId != kSteerFinger && t.fingerId != kTapFinger && t.phase == engine::TouchPhase::Began) return true;

@@ -25,7 +25,7 @@ void IntroMenuScript::CheckIdle() {
     // A run that plays itself has its own pilot; one demonstration at a time.
     if (!demoPilot || world().autoplay() || Pilot::instance) return;
     const engine::Input& in = world().input();
-    if (in.touchCount() > 0 || in.buttonDown("Cancel")) {
+    if (in.touchCount() > 0 || in.buttonDown("Cancel") || in.anyKeyOrPadPressed()) {
         idleTime = 0.0f;
         return;
     }
