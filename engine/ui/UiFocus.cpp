@@ -128,8 +128,8 @@ void UiSystem::drawFocusRing(SDL_Renderer* r, Vec2 k) {
         const float x = f->box.x * k.x - grow, y = f->box.y * k.y - grow;
         const float w = f->box.w * k.x + 2 * grow, h = f->box.h * k.y + 2 * grow;
         SDL_SetRenderDrawColor(r, cr, cg, cb, 255);
-        const SDL_FRect edges[4] = {{x, y, w, width}, {x, y + h - width, w, width}, {x, y, width, h},
-                                    {x + w - width, y, width, h}};
+        const SDL_FRect edges[4] = {
+            {x, y, w, width}, {x, y + h - width, w, width}, {x, y, width, h}, {x + w - width, y, width, h}};
         SDL_RenderFillRectsF(r, edges, 4);
     };
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);

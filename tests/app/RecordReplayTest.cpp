@@ -126,6 +126,31 @@ TEST_F(RecordReplay, AWindowRunWithRealFrameTimesPlaysBackHeadlessToTheSameTrace
     expectSameTrace("window");
 }
 
+TEST_F(RecordReplay, AKeyboardAndPadRunFromTheTitleReplaysToTheSameTrace) {
+    // Return starts, keys and the stick steer, Space and A bomb, Escape opens the menu that
+    // Down and Return walk.
+    write("keys.txt",
+          "0.3 key-down Return\n0.4 key-up Return\n1 key-down Up\n1.2 key-down Left Shift\n1.6 key-up Up\n"
+          "1.7 key-down Space\n1.8 key-up Space\n2 pad-axis leftx 0.8\n2.4 pad-axis leftx 0\n"
+          "2.5 pad-button a down\n2.6 pad-button a up\n3 key-down Escape\n3.1 key-up Escape\n"
+          "3.3 key-down Down\n3.4 key-up Down\n3.6 pad-button dpdown down\n3.7 pad-button dpdown up\n");
+    const Outcome o =
+        runBinary(fmt::format("--headless --seconds 4.5 --seed 12 --prefs {} --input {} --trace {} "
+                              "--trace-objects --record {}",
+                              path("keys.prefs").string(), path("keys.txt").string(), path("keys.jsonl").string(),
+                              path("keys.replay").string()));
+    ASSERT_EQ(o.code, 0) << o.out;
+    const std::string recorded = read("keys.replay");
+    for (const char* line : {" key-down Return\n", " key-down Left Shift\n", " key-up Space\n", " pad-axis leftx 0.8\n",
+                             " pad-button a down\n", " pad-button dpdown up\n"})
+        EXPECT_NE(recorded.find(line), std::string::npos) << line;
+    EXPECT_EQ(recorded.find(" down -2 "), std::string::npos) << "the keys' finger comes from the game itself";
+    const Outcome again = replay("keys", "--record " + path("keys.again.replay").string());
+    ASSERT_EQ(again.code, 0) << again.out;
+    expectSameTrace("keys");
+    EXPECT_EQ(read("keys.again.replay"), recorded);
+}
+
 TEST_F(RecordReplay, TheSettingsPagesControlSavesTheRunBesideTheStore) {
     write("tap.txt", "0.3 press GameConfig\n0.5 press SaveReplay\n");
     const Outcome o = runBinary(fmt::format("--headless --seed 3 --seconds 1 --prefs {} --input {} -v",

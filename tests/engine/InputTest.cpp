@@ -104,3 +104,60 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
     }
 }
+
+TEST(Input, KeysAndPadHoldUntilReleasedAndPressForOneFrame) {
+    Input in;
+    struct Step {
+        void (*events)(Input&);
+        bool spaceHeld, spacePressed, aHeld, cancel;
+        float x;
+    };
+    const Step steps[] = {
+        {[](Input& i) { i.keyDown("Space"); }, true, true, false, false, 0},
+        {[](Input&) {}, true, false, false, false, 0},
+        // A tap between two frames still counts once as pressed.
+        {[](Input& i) { i.keyUp("Space"), i.keyDown("Space"), i.keyUp("Space"); }, false, true, false, false, 0},
+        {[](Input& i) { i.padButton("a", true), i.padAxis("leftx", 3.0f); }, false, false, true, false, 1},
+        {[](Input& i) { i.keyDown("Escape"); }, false, false, true, true, 1},
+        {[](Input& i) { i.padButton("b", true); }, false, false, true, true, 1},
+        {[](Input& i) { i.releaseKeysAndPad(); }, false, false, false, false, 0},
+    };
+    int frame = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(frame++);
+        s.events(in);
+        in.beginFrame();
+        EXPECT_EQ(in.keyHeld("Space"), s.spaceHeld);
+        EXPECT_EQ(in.keyPressed("Space"), s.spacePressed);
+        EXPECT_EQ(in.padHeld("a"), s.aHeld);
+        EXPECT_EQ(in.buttonDown("Cancel"), s.cancel) << "Escape and a pad's B are the back key";
+        EXPECT_EQ(in.axis("leftx"), s.x) << "an axis is held to -1..1";
+    }
+    EXPECT_FALSE(in.keyHeld("Escape"));
+    EXPECT_FALSE(in.padHeld("b"));
+}
+
+TEST(InputScript, KeyAndPadLinesTakeSdlNames) {
+    std::string error;
+    const auto s = InputScript::parse(
+        "0 key-down space\n0.1 key-up Left Shift\n0.2 pad-button A down\n0.3 pad-button dpup up\n"
+        "0.4 pad-axis lefty -0.5\n",
+        "pad.txt", error);
+    ASSERT_TRUE(s) << error;
+    ASSERT_EQ(s->events.size(), 5u);
+    EXPECT_EQ(s->events[0].kind, ScriptEvent::Kind::KeyDown);
+    EXPECT_EQ(s->events[0].arg, "Space") << "SDL's own spelling";
+    EXPECT_EQ(s->events[1].arg, "Left Shift");
+    EXPECT_EQ(s->events[2].arg, "a");
+    EXPECT_TRUE(s->events[2].down);
+    EXPECT_FALSE(s->events[3].down);
+    EXPECT_EQ(s->events[4].arg, "lefty");
+    EXPECT_EQ(s->events[4].value, -0.5f);
+
+    for (const char* bad : {"0 key-down\n", "0 key-down Nokey\n", "0 pad-button a\n", "0 pad-button a sideways\n",
+                            "0 pad-button z down\n", "0 pad-axis leftx 1.5\n", "0 pad-axis rightx 0\n",
+                            "0 pad-axis lefty\n", "0 pad-axis lefty nan\n"}) {
+        EXPECT_FALSE(InputScript::parse(bad, "s.txt", error)) << bad;
+        EXPECT_EQ(error.rfind("s.txt:1:", 0), 0u) << error;
+    }
+}
