@@ -35,8 +35,7 @@ constexpr float kDormantBeam = 0.6f;
 constexpr float kAhead[] = {0.05f, 0.15f, 0.3f, 0.5f, 0.75f};
 constexpr float kAheadWeight[] = {1.0f, 1.0f, 0.8f, 0.45f, 0.25f};
 constexpr float kSoon = 0.3f;
-/// Directions tried each frame, at full and at less than half speed, and standing still.
-constexpr int kDirections = 16;
+/// The slower speed of the moves tried, as a share of the full one.
 constexpr float kSlow = 0.4f;
 /// How strongly the pilot is drawn to its goal, per world unit away.
 constexpr float kGoalPull = 0.6f;
@@ -205,7 +204,11 @@ void Pilot::update() {
         if (!TapWhenShown("ButtonStart")) shownFor_ = 0.0f;
         return;
     }
-    if (TapWhenShown("AchieveContinue") || TapWhenShown("AchieveNoAdContinue")) {
+    // The result panels' controls show only with their panels: no search of the screen while
+    // neither is up.
+    const bool panel = (gm->achieveMenu && gm->achieveMenu->activeInHierarchy()) ||
+                       (gm->achieveMenuNoAd && gm->achieveMenuNoAd->activeInHierarchy());
+    if (panel && (TapWhenShown("AchieveContinue") || TapWhenShown("AchieveNoAdContinue"))) {
         LiftFinger();
         return;
     }
@@ -241,8 +244,13 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
         t.weight = weight;
         t.lethal = lethal;
         if (const engine::Rigidbody* rb = moverOf(c)) t.velocity = rb->velocity();
-        if (const auto* e = o.getComponent<EnemyScript>(); e && e->type == kBomberType) TrackBomber(t);
-        if (const auto* beam = o.getComponent<BeamEffectEnemy>(); beam && beam->flagRotete) {
+        // Only ships tagged "Enemy" are bombers, and only "Laser"s are beams: the tags spare
+        // looking through every object's behaviours.
+        const bool laser = o.tag() == "Laser";
+        if (const auto* e = lethal && !laser && o.tag() == "Enemy" ? o.getComponent<EnemyScript>() : nullptr;
+            e && e->type == kBomberType)
+            TrackBomber(t);
+        if (const auto* beam = laser ? o.getComponent<BeamEffectEnemy>() : nullptr; beam && beam->flagRotete) {
             // A turning beam is judged where it will have turned to.
             t.spin = beam->rotateSpeed * 3.14159265f / 180.0f;
             t.pivot = {o.transform().position().x, o.transform().position().y};
@@ -256,7 +264,7 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
             continue;
         }
         Consider(t, at);
-        if (lethal && o.tag() != "Laser") LookForBeams(o, t.velocity, at, 0);
+        if (lethal && !laser) LookForBeams(o, t.velocity, at, 0);
     }
 }
 
@@ -293,13 +301,25 @@ void Pilot::Consider(const Thing& t, Vec2 shipAt) {
     if (threats_.size() < threats_.capacity()) threats_.push_back(t);
 }
 
-Pilot::Outlook Pilot::Judge(PlayerScript& ship, Vec2 from, Vec2 velocity) const {
-    Outlook out;
+void Pilot::Judge(PlayerScript& ship, Vec2 from, const std::array<Vec2, kMoves>& velocity,
+                  std::array<Outlook, kMoves>& out) const {
     const Vec2 shipHalf = ship.chrSize;
+    out.fill({});
+    // Where each move puts the ship at one moment, the moves in order of x.
+    struct At {
+        float x, y;
+        int move;
+    };
+    std::array<At, kMoves> at;
     for (std::size_t k = 0; k < std::size(kAhead); ++k) {
         const float t = kAhead[k];
-        const engine::Vec3 s3 = ship.CheckPlayerBoundary(from.x + velocity.x * t, from.y + velocity.y * t);
-        const Vec2 s{s3.x, s3.y};
+        for (int i = 0; i < kMoves; ++i) {
+            const Vec2 v = velocity[static_cast<std::size_t>(i)];
+            const engine::Vec3 s = ship.CheckPlayerBoundary(from.x + v.x * t, from.y + v.y * t);
+            at[static_cast<std::size_t>(i)] = {s.x, s.y, i};
+        }
+        std::sort(at.begin(), at.end(), [](const At& a, const At& b) { return a.x < b.x; });
+        // Threats in the order they were seen, so each move's danger adds up in that order.
         for (const Thing& th : threats_) {
             Vec2 c = th.centre + th.velocity * t;
             float cosA = th.cosA, sinA = th.sinA;
@@ -310,25 +330,39 @@ Pilot::Outlook Pilot::Judge(PlayerScript& ship, Vec2 from, Vec2 velocity) const 
                 cosA = th.cosA * cs - th.sinA * sn;
                 sinA = th.sinA * cs + th.cosA * sn;
             }
-            const Vec2 d = s - c;
             // The ship's box seen in the thing's own frame, as extents added to the thing's.
-            const float lx = std::fabs(d.x * cosA + d.y * sinA);
-            const float ly = std::fabs(-d.x * sinA + d.y * cosA);
             const float ex = std::fabs(cosA) * shipHalf.x + std::fabs(sinA) * shipHalf.y;
             const float ey = std::fabs(sinA) * shipHalf.x + std::fabs(cosA) * shipHalf.y;
-            const float gap = std::max(lx - th.half.x - ex, ly - th.half.y - ey);
             const float margin = th.lethal || th.dormant ? kLethalMargin : kMargin;
-            if (gap >= margin) continue;
-            if (gap < 0.0f) {
-                out.danger += kAheadWeight[k] * th.weight * (1.0f - gap);
-                if (t <= kSoon && !th.dormant) out.hitSoon += th.weight;
-            } else {
-                const float near = 1.0f - gap / margin;
-                out.danger += kAheadWeight[k] * th.weight * 0.25f * near * near;
+            // Only a ship inside the thing's box widened by the ship's and the margin can feel
+            // it: the upright bounds of that box, a little wider for rounding, pick the moves.
+            const float ax = th.half.x + ex + margin, ay = th.half.y + ey + margin;
+            const float rx = (std::fabs(cosA) * ax + std::fabs(sinA) * ay) * 1.001f + 0.01f;
+            const float ry = (std::fabs(sinA) * ax + std::fabs(cosA) * ay) * 1.001f + 0.01f;
+            auto first = at.begin();
+            auto last = at.end();
+            if (std::isfinite(rx) && std::isfinite(c.x)) {
+                first = std::lower_bound(at.begin(), at.end(), c.x - rx, [](const At& a, float x) { return a.x < x; });
+                last = std::upper_bound(first, at.end(), c.x + rx, [](float x, const At& a) { return x < a.x; });
+            }
+            for (auto it = first; it != last; ++it) {
+                if (std::fabs(it->y - c.y) > ry) continue;  // false for anything not a number: tested in full
+                const Vec2 d = Vec2{it->x, it->y} - c;
+                const float lx = std::fabs(d.x * cosA + d.y * sinA);
+                const float ly = std::fabs(-d.x * sinA + d.y * cosA);
+                const float gap = std::max(lx - th.half.x - ex, ly - th.half.y - ey);
+                if (gap >= margin) continue;
+                Outlook& o = out[static_cast<std::size_t>(it->move)];
+                if (gap < 0.0f) {
+                    o.danger += kAheadWeight[k] * th.weight * (1.0f - gap);
+                    if (t <= kSoon && !th.dormant) o.hitSoon += th.weight;
+                } else {
+                    const float near = 1.0f - gap / margin;
+                    o.danger += kAheadWeight[k] * th.weight * 0.25f * near * near;
+                }
             }
         }
     }
-    return out;
 }
 
 Vec2 Pilot::Goal(Vec2 from, const GameManager& gm) const {
@@ -388,11 +422,23 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
     const Vec2 from{ship.transform().position().x, ship.transform().position().y};
     const Vec2 goal = Goal(from, gm);
 
+    std::array<Vec2, kMoves> moves;
+    moves[0] = {};
+    for (int i = 0; i < kDirections; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kDirections;
+        const Vec2 dir{std::cos(a), std::sin(a)};
+        moves[static_cast<std::size_t>(1 + 2 * i)] = dir * maxSpeed;
+        moves[static_cast<std::size_t>(2 + 2 * i)] = dir * (maxSpeed * kSlow);
+    }
+    std::array<Outlook, kMoves> outlook;
+    Judge(ship, from, moves, outlook);
+
     Vec2 bestVelocity{};
     Outlook bestOutlook;
     float bestCost = 1e30f;
-    auto consider = [&](Vec2 v) {
-        const Outlook o = Judge(ship, from, v);
+    for (int i = 0; i < kMoves; ++i) {
+        const Vec2 v = moves[static_cast<std::size_t>(i)];
+        const Outlook& o = outlook[static_cast<std::size_t>(i)];
         const engine::Vec3 s = ship.CheckPlayerBoundary(from.x + v.x * kSoon, from.y + v.y * kSoon);
         const float toGoal = lengthOf(Vec2{s.x, s.y} - goal);
         const float turn = lengthOf(v - lastVelocity_) / maxSpeed;
@@ -404,13 +450,6 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
             bestVelocity = v;
             bestOutlook = o;
         }
-    };
-    consider({});
-    for (int i = 0; i < kDirections; ++i) {
-        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kDirections;
-        const Vec2 dir{std::cos(a), std::sin(a)};
-        consider(dir * maxSpeed);
-        consider(dir * (maxSpeed * kSlow));
     }
     // Cornered: no move escapes a ram, a beam or a volley; or a bomber is about to go off.
     const bool cornered = bestOutlook.hitSoon >= std::min(kLethal, 3.0f * kBullet);

@@ -8,6 +8,7 @@
 /// screen's demonstration, which plays one stage in a scratch session of the store, so a
 /// demo changes no progress, settings or cool-downs; any tap returns to the title.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +69,14 @@ private:
     void TrackBomber(const Thing& t);
     /// Keeps `t` when it could meet the ship soon.
     void Consider(const Thing& t, engine::Vec2 shipAt);
-    Outlook Judge(PlayerScript& ship, engine::Vec2 from, engine::Vec2 velocity) const;
+    /// Moves tried each frame: standing still, then each direction at full and at less than
+    /// half speed.
+    static constexpr int kDirections = 16;
+    static constexpr int kMoves = 1 + 2 * kDirections;
+    /// What each of the moves `velocity` from `from` would meet, into `out`: every threat is
+    /// tested only against the moves that bring the ship near it.
+    void Judge(PlayerScript& ship, engine::Vec2 from, const std::array<engine::Vec2, kMoves>& velocity,
+               std::array<Outlook, kMoves>& out) const;
     engine::Vec2 Goal(engine::Vec2 from, const GameManager& gm) const;
     void Steer(PlayerScript& ship, const GameManager& gm);
     void MoveFinger(engine::Vec2 shipFrom, engine::Vec2 shipTo);
