@@ -13,6 +13,13 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+/// The button that goes down when the app leaves the screen (minimised, hidden, its browser
+/// tab hidden, the phone's app switcher, the window losing focus): a game answers it by
+/// pausing, so that coming back never finds it in live play.
+inline constexpr std::string_view kBackgroundButton = "Background";
+/// The button that goes down when the app is back on the screen.
+inline constexpr std::string_view kForegroundButton = "Foreground";
+
 /// One finger on the screen. Positions are in pixels of the logical screen, origin at the
 /// top-left corner, y growing downwards.
 struct Touch {

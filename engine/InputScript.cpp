@@ -68,11 +68,13 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 return fail("X and Y must be numbers of pixels");
             e.kind = cmd == "touch-down" ? ScriptEvent::Kind::TouchDown : ScriptEvent::Kind::TouchMove;
             e.position = {static_cast<float>(*x), static_cast<float>(*y)};
-        } else if (cmd == "touch-up" || cmd == "back" || cmd == "quit") {
+        } else if (cmd == "touch-up" || cmd == "back" || cmd == "background" || cmd == "foreground" || cmd == "quit") {
             if (!args(0)) return fail(std::string(cmd) + " takes no arguments");
-            e.kind = cmd == "touch-up" ? ScriptEvent::Kind::TouchUp
-                     : cmd == "back"   ? ScriptEvent::Kind::Back
-                                       : ScriptEvent::Kind::Quit;
+            e.kind = cmd == "touch-up"     ? ScriptEvent::Kind::TouchUp
+                     : cmd == "back"       ? ScriptEvent::Kind::Back
+                     : cmd == "background" ? ScriptEvent::Kind::Background
+                     : cmd == "foreground" ? ScriptEvent::Kind::Foreground
+                                           : ScriptEvent::Kind::Quit;
         } else if (cmd == "press") {
             if (!args(1)) return fail("press takes one operation name");
             e.kind = ScriptEvent::Kind::Press;

@@ -1,6 +1,6 @@
 #pragma once
 /// Scripted input for headless runs: a timeline of touches, keys, gamepad buttons and sticks,
-/// back presses, control presses, advertisement outcomes and quit.
+/// back presses, the app leaving the screen and coming back, control presses, advertisement outcomes and quit.
 
 #include <optional>
 #include <string>
@@ -13,7 +13,21 @@ namespace engine {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, Back, Press, Ad, Quit, KeyDown, KeyUp, PadButton, PadAxis };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Back,
+        Background,
+        Foreground,
+        Press,
+        Ad,
+        Quit,
+        KeyDown,
+        KeyUp,
+        PadButton,
+        PadAxis
+    };
     double time = 0.0;  ///< unscaled seconds since the start of the run
     Kind kind = Kind::Quit;
     Vec2 position{};  ///< screen pixels, for touch-down and touch-move

@@ -202,6 +202,12 @@ bool Runner::step() {
         case ScriptEvent::Kind::TouchMove: in.fingerMove(0, e.position); break;
         case ScriptEvent::Kind::TouchUp: in.fingerUp(0); break;
         case ScriptEvent::Kind::Back: in.pressButton("Cancel"); break;
+        case ScriptEvent::Kind::Background:
+            // As a window does: the finger is taken away, and the game is told.
+            in.fingerCancel(0);
+            in.pressButton(kBackgroundButton);
+            break;
+        case ScriptEvent::Kind::Foreground: in.pressButton(kForegroundButton); break;
         case ScriptEvent::Kind::Press: in.pressOperation(e.arg); break;
         case ScriptEvent::Kind::Ad: in.queueAdOutcome(e.arg); break;
         case ScriptEvent::Kind::KeyDown: in.keyDown(e.arg); break;

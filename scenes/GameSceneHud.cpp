@@ -88,6 +88,8 @@ void addHud(World& w, Parts& parts) {
     engine::Button& bomb = kit::button(w, "BoomButton", canvas, {1, 0}, {-40, 40}, {150, 150}, "button_bomb",
                                        "BoomTriggerButton", [&gm] { gm.BoomTriggerButton(); });
     bomb.focusable = false;  // Space and the pad's A are its keys
+    // The corner where a right thumb starts to steer: a tap bombs, a drag from it steers.
+    bomb.pressOnRelease = true;
     gm.boomButtonSet = &bomb.gameObject();
     addBannerAndFade(w, canvas, gm);
 }

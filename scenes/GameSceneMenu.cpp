@@ -59,6 +59,7 @@ void pauseControl(World& w, GameObject& canvas, GameManager& gm, engine::Text* t
     engine::Button& pause = kit::button(w, "PauseButton", canvas, kTopRight, {-24, -80}, {104, 104}, "button_pause",
                                         "MenuActive", [&gm] { gm.MenuActive(); });
     pause.focusable = false;  // P and the pad's Start are its keys
+    pause.pressOnRelease = true;  // a drag that starts on it steers the ship instead
     engine::Text& hint = kit::label(w, "PausedHint", canvas, kTopRight, {-140, -140}, {560, 48},
                                     "PAUSED  \u00B7  tap \u25B6 for the menu", 30, engine::Text::Align::Right);
     hint.color = {1.0f, 0.83f, 0.42f, 1};

@@ -21,6 +21,12 @@ public:
     /// Whether keys and a gamepad can move the focus to it (a panel's controls); controls
     /// of play itself (a bomb button) have keys of their own and leave the keys to the game.
     bool focusable = true;
+    /// A drag may start on it (a control where a thumb rests to steer): a finger that goes
+    /// down on it presses it only when it lifts having strayed less than
+    /// `UiSystem::kTapSlop` of the screen's height from where it went down; a finger that
+    /// strays further never presses it, and in both cases the finger is not the UI's (the
+    /// game may steer with it). `press OP` in a script still presses it at once.
+    bool pressOnRelease = false;
 
     /// What a user's tap does. The UI calls it; game code should not need to.
     virtual void press() = 0;

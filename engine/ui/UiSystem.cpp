@@ -173,6 +173,27 @@ bool UiSystem::touchOverControl(int index) const {
     return std::find(captured_.begin(), captured_.begin() + capturedCount_, id) != captured_.begin() + capturedCount_;
 }
 
+void UiSystem::releaseHeld(const Input& in) {
+    const float slop = kTapSlop * in.screenSize().y;
+    int kept = 0;
+    for (int i = 0; i < heldCount_; ++i) {
+        const Held h = held_[i];
+        const Touch* touch = nullptr;
+        for (int t = 0; t < in.touchCount() && !touch; ++t)
+            if (in.touch(t).fingerId == h.finger) touch = &in.touch(t);
+        if (!touch || touch->phase == TouchPhase::Canceled) continue;  // gone: no press
+        const Vec2 d = touch->position - h.from;
+        if (d.x * d.x + d.y * d.y > slop * slop) continue;  // a drag: steering, never a press
+        if (touch->phase != TouchPhase::Ended) {
+            held_[kept++] = h;
+            continue;
+        }
+        // Lifted within the slop: the press goes to the control still there where it went down.
+        if (hitTest(h.from).control == h.control) tap(h.from);
+    }
+    heldCount_ = kept;
+}
+
 void UiSystem::beginFrame(World&) {
     Input& in = world_.input();
     // Fingers that have left the screen are forgotten.
@@ -184,10 +205,17 @@ void UiSystem::beginFrame(World&) {
     }
     capturedCount_ = kept;
 
+    releaseHeld(in);
     for (int t = 0; t < in.touchCount(); ++t) {
         const Touch touch = in.touch(t);
         if (touch.phase != TouchPhase::Began || touch.fingerId == kStickFingerId) continue;
         ringShown_ = false;  // touch play: the ring would only be in the way
+        const Hit hit = hitTest(touch.position);
+        if (hit.control && hit.control->pressOnRelease) {
+            if (heldCount_ < static_cast<int>(held_.size()))
+                held_[heldCount_++] = {touch.fingerId, touch.position, hit.control};
+            continue;
+        }
         if (tap(touch.position) && capturedCount_ < static_cast<int>(captured_.size()))
             captured_[capturedCount_++] = touch.fingerId;
     }

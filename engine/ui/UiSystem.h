@@ -22,6 +22,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Image;
+class Input;
 class RenderModule;
 class Selectable;
 class Text;
@@ -72,6 +73,7 @@ public:
     /// (a pilot asks every frame whether a control is there to tap).
     bool tapPoint(std::string_view operation, Vec2& centre);
     /// True while touch `index` of this frame is a finger that went down on the UI.
+    /// A finger on a `pressOnRelease` control is not: it may be steering.
     bool touchOverControl(int index = 0) const;
 
     /// Whether a focusable control is on screen: keys and the pad belong to the UI this frame.
@@ -80,6 +82,10 @@ public:
     Selectable* focused() const { return focused_.get(); }
     /// Whether the focus ring is drawn (a key or the pad was used since the last touch).
     bool focusRingShown() const { return ringShown_ && focused_.get(); }
+    /// How far a tap on a `pressOnRelease` control may stray and still press it, as a part
+    /// of the screen's height: 11 % is about 8 mm on a phone held sideways (its screen is
+    /// some 70 mm tall), more than a thumb wobbles in a tap and less than a steering drag.
+    static constexpr float kTapSlop = 0.11f;
 
     /// Lays out every canvas for the current screen, updating `UiRect::screenRect`.
     /// Hit tests and drawing lay out as they go; this is for code that reads rectangles.
@@ -127,6 +133,17 @@ private:
     std::vector<Canvas*> canvases_;
     std::array<std::int64_t, 10> captured_{};  ///< fingers that went down on the UI
     int capturedCount_ = 0;
+    /// A finger that went down on a `pressOnRelease` control: where, and on which control
+    /// (compared with a fresh hit test at release, never dereferenced: it may be gone).
+    struct Held {
+        std::int64_t finger;
+        Vec2 from;
+        const Selectable* control;
+    };
+    std::array<Held, 10> held_{};
+    int heldCount_ = 0;
+    /// Presses, drops or keeps the held fingers by this frame's touches.
+    void releaseHeld(const Input& in);
 
     struct Focusable {
         Selectable* control;

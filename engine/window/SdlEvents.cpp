@@ -23,6 +23,13 @@ void SdlEvents::releaseAll(Input& input) {
     axes_[0] = axes_[1] = 0;
 }
 
+void SdlEvents::away(const SDL_Event& e, Input& input, std::string_view button) {
+    // A window shows, hides and shows again while its renderer is made: that is the platform
+    // settling, not the player leaving.
+    if (e.common.timestamp < kSettleMs) return;
+    input.pressButton(button);
+}
+
 void SdlEvents::cancelAll(Input& input) {
     releaseAll(input);
     for (int i = 0; i < fingerCount_; ++i) input.fingerCancel(fingers_[i]);
@@ -45,15 +52,15 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING: return Effect::Quit;
     case SDL_APP_WILLENTERBACKGROUND:
-    case SDL_APP_DIDENTERBACKGROUND: return Effect::Pause;
-    case SDL_APP_DIDENTERFOREGROUND: return Effect::Resume;
+    case SDL_APP_DIDENTERBACKGROUND: away(e, input, kBackgroundButton); return Effect::Pause;
+    case SDL_APP_DIDENTERFOREGROUND: away(e, input, kForegroundButton); return Effect::Resume;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: return Effect::Pause;
+        case SDL_WINDOWEVENT_HIDDEN: away(e, input, kBackgroundButton); return Effect::Pause;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: return Effect::Resume;
+        case SDL_WINDOWEVENT_SHOWN: away(e, input, kForegroundButton); return Effect::Resume;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             if (e.window.data1 > 0 && e.window.data2 > 0) {
                 setWindowSize(input, {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
@@ -65,6 +72,7 @@ SdlEvents::Effect SdlEvents::handle(const SDL_Event& e, Input& input) {
             if (mouseDown_) input.fingerCancel(kMouseFingerId);
             mouseDown_ = false;
             input.releaseKeysAndPad();
+            away(e, input, kBackgroundButton);
             return Effect::None;
         default: return Effect::None;
         }

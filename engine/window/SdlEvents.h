@@ -3,6 +3,7 @@
 /// the back key, and what the window's life means for the run.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/Math.h"
 #include "engine/window/Letterbox.h"
@@ -29,6 +30,9 @@ public:
     /// Keys and a gamepad's buttons and left stick go in by SDL's names (Escape and a pad's B
     /// also press "Cancel", as the Android back key does); F5 asks for the run's replay to be
     /// saved.
+    /// Leaving the screen (minimised, hidden, app background, focus lost) presses
+    /// `kBackgroundButton`, coming back `kForegroundButton`; not in the first `kSettleMs`
+    /// after SDL started, while the window is still being made.
     Effect handle(const SDL_Event& e, Input& input);
     /// Lets go of every key and pad button held, and centres the stick (a pad went away).
     void releaseAll(Input& input);
@@ -40,8 +44,13 @@ public:
     /// Where the game sits in the window (the whole window until a size is known).
     const Letterbox& view() const { return view_; }
 
+    /// Milliseconds after SDL's start in which the window's comings and goings are its own.
+    static constexpr std::uint32_t kSettleMs = 1000;
+
 private:
     void track(std::int64_t id, bool down);
+    /// Presses `button` unless the window is still settling.
+    static void away(const SDL_Event& e, Input& input, std::string_view button);
     static constexpr int kMaxFingers = 10;
     std::int64_t fingers_[kMaxFingers]{};
     int fingerCount_ = 0;

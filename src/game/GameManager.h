@@ -246,6 +246,9 @@ private:
 
     // Menu and result panel.
     void CheckESCButton();
+    /// The app left the screen: the menu opens with the game frozen, as the pause control
+    /// opens it, so coming back never lands in live play.
+    void CheckBackground();
     /// Closes the menu and plays on; its next opening shows the main page.
     void CloseMenu();
     void LoadToggleConfigData();

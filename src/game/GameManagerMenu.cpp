@@ -32,6 +32,14 @@ void GameManager::CheckESCButton() {
     CloseMenu();
 }
 
+void GameManager::CheckBackground() {
+    if (!world().input().buttonDown(engine::kBackgroundButton) || !menuSet) return;
+    // A result or reward panel holds the game still already and waits for its own tap.
+    if (shown(RewardMenu) || shown(achieveMenu) || shown(achieveMenuNoAd)) return;
+    menuSet->setActive(true);
+    world().setTimeScale(0.0f);
+}
+
 void GameManager::CloseMenu() {
     show(menuSet, false);
     world().setTimeScale(1.0f);

@@ -49,6 +49,7 @@ void GameManager::update() {
     if (flagLaserRedTime) CheckLaserRedTime();
     if (flagShieldTime) CheckShieldTime();
     CheckESCButton();
+    CheckBackground();
     CheckPlayerDie();
     CheckBossDie();
     CheckReward();

@@ -69,10 +69,12 @@ TEST(InputScript, ParsesEveryEventKind) {
     std::string error;
     const auto s = InputScript::parse(
         "# a drag\n0.5 touch-down 100 200\n0.6 touch-move 150.5 210 # trailing\n\n0.7 touch-up\n"
-        "1 back\n1.5 press ButtonOK\n2 ad earn\n0.1 quit\n",
+        "1 back\n1.5 press ButtonOK\n2 ad earn\n0.1 quit\n3 background\n4 foreground\n",
         "drag.txt", error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->events.size(), 7u);
+    ASSERT_EQ(s->events.size(), 9u);
+    EXPECT_EQ(s->events[7].kind, ScriptEvent::Kind::Background);
+    EXPECT_EQ(s->events[8].kind, ScriptEvent::Kind::Foreground);
     EXPECT_EQ(s->events[0].kind, ScriptEvent::Kind::Quit) << "ordered by time";
     EXPECT_EQ(s->events[1].position, (Vec2{100, 200}));
     EXPECT_EQ(s->events[2].position, (Vec2{150.5f, 210}));
@@ -91,6 +93,7 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"0 jump\n", "s.txt:1:"},
         {"0 ad maybe\n", "s.txt:1:"},
         {"0 touch-up now\n", "s.txt:1:"},
+        {"0 background 1\n", "s.txt:1:"},
         {"0 touch-down x 3\n", "s.txt:1:"},
         {"0 press\n", "s.txt:1:"},
         {"0 touch-down 1 2\n1 touch-move 420 2.6e110\n", "s.txt:2:"},  // finite, but not as a float

@@ -1,6 +1,7 @@
-// The in-game menu played through the real binary with scripted presses and back keys, read
-// back from the trace and the store: the pause, the back key, the settings, the reset, the
-// score record and quitting.
+// The in-game menu and the HUD's controls played through the real binary with scripted
+// touches, presses and back keys, read back from the trace and the store: the pause, the back
+// key, the app leaving the screen, drags that start on a control, the settings, the reset,
+// the score record and quitting.
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,57 @@ TEST_F(GameMenu, TheBackKeyOpensTheMenuWithoutPausingAndClosesItOnItsMainPage) {
     EXPECT_NEAR(r.lagAfter(7), 0.0, 0.02);
     EXPECT_EQ(r.count("click", "\"op\":\"GameConfig\""), 1);
     EXPECT_EQ(r.count("click", "\"op\":\"GameContinue\""), 1) << "the menu reopened on its main page";
+}
+
+TEST_F(GameMenu, ADragFromTheBombOrPauseControlSteersAndATapStillPressesIt) {
+    // 1280x720: the bomb button's centre is (1165, 605), the pause control's (1204, 131).
+    struct Case {
+        const char* what;
+        const char* script;
+        const char* op;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"a drag from the bomb button",
+         "1 touch-down 1165 605\n1.1 touch-move 1100 560\n1.3 touch-move 900 500\n2 touch-up\n", "BoomTriggerButton",
+         0},
+        {"a drag from the pause control",
+         "1 touch-down 1204 131\n1.1 touch-move 1150 180\n1.3 touch-move 1000 300\n2 touch-up\n", "MenuActive", 0},
+        {"a drag out and back", "1 touch-down 1165 605\n1.2 touch-move 900 605\n1.5 touch-move 1165 605\n2 touch-up\n",
+         "BoomTriggerButton", 0},
+        {"a tap on the bomb button", "1 touch-down 1165 605\n1.1 touch-up\n", "BoomTriggerButton", 1},
+        {"a wobbly tap on the bomb button", "1 touch-down 1165 605\n1.05 touch-move 1180 590\n1.1 touch-up\n",
+         "BoomTriggerButton", 1},
+        {"a tap on the pause control", "1 touch-down 1204 131\n1.1 touch-up\n", "MenuActive", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Run r = play(2.5, c.script);
+        ASSERT_EQ(r.outcome.code, 0) << r.outcome.out;
+        const std::string click = std::string("\"op\":\"") + c.op + "\"";
+        EXPECT_EQ(r.count("click", click), c.clicks);
+        EXPECT_EQ(r.count("click", click, 0, 1.09), 0) << "a control acts when the finger lifts";
+        const bool bomb = std::string(c.op) == "BoomTriggerButton";
+        EXPECT_EQ(r.count("active", "\"obj\":\"BombEffect\",\"on\":true") > 0, bomb && c.clicks > 0);
+        EXPECT_EQ(r.count("timescale") > 0, !bomb && c.clicks > 0) << "a pause only from a tap";
+    }
+}
+
+TEST_F(GameMenu, LeavingTheScreenOpensTheMenuPausedSoComingBackNeverLandsInPlay) {
+    const Run r = play(8, "0.5 touch-down 640 360\n2 background\n4 foreground\n6 press GameContinue\n");
+    ASSERT_EQ(r.outcome.code, 0) << r.outcome.out;
+    EXPECT_EQ(r.count("active", "\"obj\":\"menuSet\",\"on\":true", 2, 2.1), 1);
+    EXPECT_EQ(r.count("timescale", "0", 2, 2.1), 1);
+    EXPECT_EQ(r.count("text", "\"obj\":\"Title\",\"text\":\"PAUSED\"", 2, 2.1), 1);
+    EXPECT_EQ(r.shots(2.1, 5.9), 0) << "still frozen after coming back";
+    EXPECT_GT(r.shots(6.1, 8), 0) << "CONTINUE plays on";
+    // The finger was taken away: the ship does not steer with it after the return.
+    EXPECT_EQ(r.count("click", "\"op\":\"GameContinue\""), 1);
+
+    // A menu already open with the back key (the game running behind it) freezes too.
+    const Run back = play(4, "1 back\n2 background\n");
+    EXPECT_EQ(back.count("timescale", "0", 2, 2.1), 1);
+    EXPECT_EQ(back.count("text", "\"obj\":\"Title\",\"text\":\"PAUSED\"", 2, 2.1), 1);
 }
 
 TEST_F(GameMenu, TheMenusTitleSaysWhetherTheGameStandsOrRunsOn) {

@@ -138,6 +138,34 @@ TEST_F(SdlEventsTest, BackgroundCancelsTouchesInProgress) {
     EXPECT_EQ(input.touch(1).phase, TouchPhase::Canceled);
 }
 
+TEST_F(SdlEventsTest, LeavingAndComingBackAreButtonsOnceTheWindowHasSettled) {
+    struct Case {
+        Uint32 type;
+        Uint8 window;  // the window event, for SDL_WINDOWEVENT
+        std::string_view button;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, kBackgroundButton},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, kBackgroundButton},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, kBackgroundButton},
+        {SDL_APP_WILLENTERBACKGROUND, 0, kBackgroundButton},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, kForegroundButton},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, kForegroundButton},
+        {SDL_APP_DIDENTERFOREGROUND, 0, kForegroundButton},
+    };
+    for (const Case& c : cases)
+        for (const Uint32 at : {Uint32{40}, Uint32{60000}}) {
+            SDL_Event e{};
+            e.type = c.type;
+            e.common.timestamp = at;
+            if (c.type == SDL_WINDOWEVENT) e.window.event = c.window;
+            feed(e);
+            input.beginFrame();
+            EXPECT_EQ(input.buttonDown(c.button), at >= SdlEvents::kSettleMs)
+                << c.type << "/" << int(c.window) << " at " << at << " ms: the window is still being made before";
+        }
+}
+
 TEST_F(SdlEventsTest, LifecycleAndResize) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
