@@ -34,7 +34,7 @@ struct ScreenshotJob {
         taken = true;
         std::string why;
         if (writeScreenshot(renderer, file, why)) world.log(fmt::format("Screenshot written to {}", file));
-        else error = fmt::format("cannot write the screenshot {}: {}", file, why);
+        else error = fmt::format("the screenshot {} could not be written ({}); the file is as it was", file, why);
     }
     std::string failure() const {
         if (!error.empty()) return error;

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/OutputFile.h"
 #include "engine/Replay.h"
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
@@ -24,6 +25,10 @@ constexpr std::size_t kLogFileBytes = 1u << 20;
 
 /// One line on stderr; whatever came from outside is escaped on the way.
 void complain(std::string_view text) { std::fprintf(stderr, "starlance: %s\n", printable(text).c_str()); }
+
+std::string logFileBeside(const std::string& storePath) {
+    return (std::filesystem::path(storePath).parent_path() / "starlance.log").string();
+}
 
 }  // namespace
 
@@ -47,10 +52,28 @@ struct Runner::Session {
     std::size_t nextEvent = 0;
     bool screenshotTaken = false;
     std::string reason;
+    /// Where --record writes, made before the run.
+    AtomicFile record;
 };
 
 Runner::Runner(RunOptions options) : options_(std::move(options)) {}
 Runner::~Runner() = default;
+
+std::string Runner::checkOutputs(const std::string& storePath) const {
+    std::vector<NamedPath> kept = {{"--prefs", "the preference file", storePath},
+                                   {"--input", "the input script", options_.inputFile},
+                                   {"--replay", "the replay played", options_.replayFile}};
+    // A window run logs beside the store.
+    if (!options_.headless && !storePath.empty()) {
+        const std::string log = logFileBeside(storePath);
+        kept.push_back({"--prefs", "the game's log file", log});
+        kept.push_back({"--prefs", "the game's older log file", log + ".1"});
+    }
+    return outputsProblem({{"--trace", "the trace", options_.traceFile},
+                           {"--screenshot", "the screenshot", options_.screenshotFile},
+                           {"--record", "the replay", options_.recordFile}},
+                          kept);
+}
 
 RunResult Runner::run() {
     if (begin())
@@ -80,16 +103,6 @@ bool Runner::begin() {
         options_.width = std::max(1, static_cast<int>(std::lround(s.replay->screen.x)));
         options_.height = std::max(1, static_cast<int>(std::lround(s.replay->screen.y)));
     }
-    if (!options_.recordFile.empty()) {
-        std::string why;
-        const std::filesystem::path folder = std::filesystem::path(options_.recordFile).parent_path();
-        std::error_code ec;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) why = "is in a folder that does not exist";
-        if (!why.empty() || !Prefs::checkPath(options_.recordFile, why)) {
-            complain(fmt::format("the replay file {} {}; give --record the path of a file", options_.recordFile, why));
-            return fail(2, "bad-record");
-        }
-    }
     s.seed =
         options_.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!options_.seed) std::printf("seed %llu\n", static_cast<unsigned long long>(s.seed));
@@ -112,6 +125,17 @@ bool Runner::begin() {
                              wo.prefsPath, why));
         return fail(2, "bad-prefs");
     }
+    if (const std::string why = checkOutputs(wo.prefsPath); !why.empty()) {
+        complain(why);
+        return fail(2, "bad-output");
+    }
+    // The replay is written when the run ends; its file is made now, so a folder that cannot
+    // take it stops the run before it starts.
+    if (std::string why; !options_.recordFile.empty() && !s.record.open(options_.recordFile, 0600, why)) {
+        complain(fmt::format("the replay {} cannot be written ({}); give --record the path of a file",
+                             options_.recordFile, why));
+        return fail(2, "bad-record");
+    }
     wo.assetRoot = options_.assetRoot;
     wo.quietLog = !options_.verbose;
     wo.headless = options_.headless;
@@ -125,14 +149,14 @@ bool Runner::begin() {
         complain(missing);
         return fail(1, "no-assets");
     }
-    if (!options_.traceFile.empty() && !world.trace().open(options_.traceFile)) {
-        complain(fmt::format("cannot write the trace to {}", options_.traceFile));
+    if (std::string why; !options_.traceFile.empty() && !world.trace().open(options_.traceFile, &why)) {
+        complain(fmt::format("cannot write the trace to {} ({})", options_.traceFile, why));
         return fail(2, "bad-trace");
     }
     // Lines from the world's construction (a damaged store) open the trace.
     world.log().releaseHeld();
     if (!options_.headless && !wo.prefsPath.empty()) {
-        const std::string logFile = (std::filesystem::path(wo.prefsPath).parent_path() / "starlance.log").string();
+        const std::string logFile = logFileBeside(wo.prefsPath);
         if (std::string why; !world.log().openFile(logFile, kLogFileBytes, why))
             world.log().warn(
                 fmt::format("Log file {} cannot be written ({}); the log goes to the trace only", logFile, why));
@@ -284,9 +308,11 @@ RunResult Runner::end() {
     World& world = *s.world;
     world.prefs().flush();  // quitting keeps the player's progress
     std::string recordError;
-    if (!options_.recordFile.empty()) {
-        if (std::string why; !writeReplayFile(options_.recordFile, s.recorder->run().text(), false, why))
-            recordError = fmt::format("the replay {} could not be written ({})", options_.recordFile, why);
+    if (s.record.isOpen()) {
+        s.record.write(s.recorder->run().text());
+        if (std::string why; !s.record.commit(why))
+            recordError =
+                fmt::format("the replay {} could not be written ({}); the file is as it was", options_.recordFile, why);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.wallStart).count();
     std::printf("frames=%llu game_time=%.3f real_time=%.3f seed=%llu exit=%s\n",
@@ -299,7 +325,7 @@ RunResult Runner::end() {
     s.platform.reset();
     s.world.reset();
     if (s.traceCloseError != 0) {
-        complain(fmt::format("the trace {} could not be written ({}); it is cut short", options_.traceFile,
+        complain(fmt::format("the trace {} could not be written ({}); the file is as it was", options_.traceFile,
                              std::error_code(s.traceCloseError, std::generic_category()).message()));
         result_ = {1, s.reason};
     } else if (!failed.empty()) {

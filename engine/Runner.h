@@ -111,6 +111,9 @@ public:
 
 private:
     struct Session;
+    /// Why the run's output files cannot be written as asked (one is a FIFO, the store, another
+    /// output...), or "".
+    std::string checkOutputs(const std::string& storePath) const;
     RunOptions options_;
     std::unique_ptr<Session> session_;
     RunResult result_;

@@ -10,20 +10,21 @@ namespace engine {
 
 Trace::~Trace() { close(); }
 
-bool Trace::open(const std::string& path) {
+bool Trace::open(const std::string& path, std::string* why) {
     close();
+    std::lock_guard lock(mutex_);
     writeErrno_ = 0;
-    file_ = std::fopen(path.c_str(), "w");
-    return file_ != nullptr;
+    std::string problem;
+    if (file_.open(path, 0644, problem)) return true;
+    if (why) *why = problem;
+    return false;
 }
 
 bool Trace::close() {
     std::lock_guard lock(mutex_);
-    if (!file_) return writeErrno_ == 0;
-    errno = 0;
-    if (std::fflush(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno != 0 ? errno : EIO;
-    if (std::fclose(file_) != 0 && writeErrno_ == 0) writeErrno_ = errno != 0 ? errno : EIO;
-    file_ = nullptr;
+    if (!file_.isOpen()) return writeErrno_ == 0;
+    std::string why;
+    if (!file_.commit(why) && writeErrno_ == 0) writeErrno_ = file_.writeError() != 0 ? file_.writeError() : EIO;
     if (closeReport_) *closeReport_ = writeErrno_;
     return writeErrno_ == 0;
 }
@@ -96,7 +97,7 @@ void appendNumber(std::string& out, double v) {
 }  // namespace
 
 void Trace::event(std::string_view ev, std::initializer_list<TraceField> fields) {
-    if (!file_) return;
+    if (!file_.isOpen()) return;
     std::lock_guard lock(mutex_);
     // One buffer for the whole run: tracing an event allocates nothing once it has grown.
     static thread_local std::string line;
@@ -118,8 +119,8 @@ void Trace::event(std::string_view ev, std::initializer_list<TraceField> fields)
         }
     }
     line += "}\n";
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() && writeErrno_ == 0)
-        writeErrno_ = errno != 0 ? errno : EIO;
+    file_.write(line);
+    if (writeErrno_ == 0) writeErrno_ = file_.writeError();
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/OutputFile.h"
+
 namespace engine {
 
 /// One field of a trace event: a string, a number or a flag.
@@ -47,10 +49,13 @@ public:
     /// Closes the file.
     ~Trace();
 
-    /// Starts writing to `path` (replaced); false when it cannot be created.
-    bool open(const std::string& path);
-    /// Stops writing; later events are dropped. Returns false when the file did not take
-    /// every event (a full disk): `error` then says why.
+    /// Starts writing for `path`: into a file beside it, which `close` puts in its place, so
+    /// the path holds either what it held or the whole trace. False (with `why` set when
+    /// given) when that file cannot be made.
+    bool open(const std::string& path, std::string* why = nullptr);
+    /// Stops writing and puts the trace in its place; later events are dropped. Returns false
+    /// when the file did not take every event (a full disk): `error` then says why, and the
+    /// path keeps what it held.
     bool close();
     /// Why a write failed ("" while every event has been written or buffered).
     /// @warning Buffered events can still fail at `close`; only its result is final.
@@ -61,12 +66,12 @@ public:
     /// Whether a write has failed (cheap enough for every frame).
     bool failed() const { return writeErrno_ != 0; }
     /// Whether events are being written.
-    bool enabled() const { return file_ != nullptr; }
+    bool enabled() const { return file_.isOpen(); }
 
     /// Events of some kinds are off unless asked for (activation changes are many).
     void setObjectEvents(bool on) { objectEvents_ = on; }
     /// Whether `active` events are wanted and written.
-    bool objectEvents() const { return objectEvents_ && file_; }
+    bool objectEvents() const { return objectEvents_ && file_.isOpen(); }
 
     /// The clock stamped on every following event; the world sets it as time moves.
     void setClock(std::uint64_t frame, double gameTime, double realTime) {
@@ -82,7 +87,7 @@ public:
 
 private:
     std::mutex mutex_;
-    std::FILE* file_ = nullptr;
+    AtomicFile file_;
     int writeErrno_ = 0;  ///< the first write error, 0 for none
     int* closeReport_ = nullptr;
     bool objectEvents_ = false;

@@ -8,7 +8,8 @@ struct SDL_Renderer;
 namespace engine {
 
 /// Reads the pixels `renderer` has drawn so far this frame (call before presenting) and
-/// writes them to `path` as an RGBA PNG. False with `error` set when either step fails.
+/// writes them to `path` as an RGBA PNG, made in memory and then written whole in place of
+/// what the path held. False with `error` set when any step fails; the path is then as it was.
 bool writeScreenshot(SDL_Renderer* renderer, const std::string& path, std::string& error);
 
 }  // namespace engine

@@ -85,15 +85,6 @@ TEST_F(RunEdges, AnAssetFolderWithoutItsSpriteIndexStopsTheStart) {
     }
 }
 
-TEST_F(RunEdges, ATraceTheDiskWillNotTakeFailsTheRun) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const Outcome o =
-        run("--headless --seed 1 --scene GameScene --seconds 2 --prefs " + prefs() + " --trace /dev/full", "", true);
-    EXPECT_EQ(o.code, 1) << o.out;
-    EXPECT_EQ(o.out,
-              "starlance: the trace /dev/full could not be written (No space left on device); it is cut short\n");
-}
-
 TEST_F(RunEdges, EveryTraceLineIsTextWhateverTheScriptHolds) {
     const fs::path input = dir_ / "input.txt";
     std::ofstream(input) << "0.1 press Fire\xff\xfe\xc3\n0.2 press \xed\xa0\x80\n";

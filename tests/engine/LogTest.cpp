@@ -167,14 +167,14 @@ TEST(TraceText, TerminalTextKeepsUtf8AndEscapesTheRest) {
     EXPECT_EQ(printable("line\nbreak"), "line\\x0abreak");
 }
 
-TEST(TraceFile, AWriteThatFailsIsReportedAtClose) {
+TEST(TraceFile, APathThatIsNoFileIsNeverOpenedNorReplaced) {
+    // A trace goes beside its path and is renamed over it: never over a device.
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     Trace trace;
-    int reported = -1;
-    trace.reportCloseTo(&reported);
-    ASSERT_TRUE(trace.open("/dev/full"));
-    for (int i = 0; i < 10; ++i) trace.event("log", {{"msg", "a line the disk has no room for"}});
-    EXPECT_FALSE(trace.close());
-    EXPECT_EQ(reported, ENOSPC);
-    EXPECT_NE(trace.error().find("No space"), std::string::npos) << trace.error();
+    std::string why;
+    EXPECT_FALSE(trace.open("/dev/full", &why));
+    EXPECT_EQ(why, "is a device");
+    trace.event("log", {{"msg", "a line with nowhere to go"}});
+    EXPECT_TRUE(trace.close());
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }

@@ -107,14 +107,15 @@ TEST_F(ScreenshotRun, AScreenshotNotWrittenFailsTheRun) {
     struct Case {
         const char* file;
         double at;
+        int code;  ///< 2: refused before the run; 1: the run went on without it
     };
     const std::string unwritable = (assets.root() / "no-such-folder" / "shot.png").string();
-    for (const Case& c : {Case{unwritable.c_str(), 0.0}, Case{nullptr, 5.0}}) {
+    for (const Case& c : {Case{unwritable.c_str(), 0.0, 2}, Case{nullptr, 5.0, 1}}) {
         RunOptions o = shotOptions(assets, true);
         if (c.file) o.screenshotFile = c.file;
         o.screenshotAt = c.at;
         o.seconds = 1.0;
-        EXPECT_EQ(Runner(o).run().exitCode, 1) << o.screenshotFile << " at " << c.at;
+        EXPECT_EQ(Runner(o).run().exitCode, c.code) << o.screenshotFile << " at " << c.at;
         EXPECT_FALSE(fs::exists(o.screenshotFile));
     }
 }
