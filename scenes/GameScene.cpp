@@ -14,6 +14,7 @@
 #include "scenes/PoolTemplates.h"
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
+#include "src/shared/Options.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/scenery/CameraControl.h"
@@ -42,7 +43,10 @@ void fitView(World& w, Parts& parts) {
     parts.halfHeight = wide ? kPlayAreaHalf.y : usable ? kPlayAreaHalf.x * screen.y / screen.x : kPlayAreaHalf.y;
 }
 
-void addSharedData(World& w, Parts& parts) { parts.data = &screen::addSharedData(w); }
+void addSharedData(World& w, Parts& parts) {
+    parts.data = &screen::addSharedData(w);
+    parts.options = &screen::addOptions(w);
+}
 
 void addCamera(World& w, Parts& parts) {
     parts.camera = &kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
@@ -115,6 +119,8 @@ Parts buildGameScene(World& w) {
     addShip(w, parts);
     addBorders(w, parts);
     readyEffects(w);
+    parts.options->bombFlash = parts.bombEffect->getComponent<engine::SpriteRenderer>();
+    parts.options->hud = parts.canvas;
     return parts;
 }
 

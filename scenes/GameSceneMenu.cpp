@@ -94,7 +94,8 @@ void addMenu(World& w, Parts& parts) {
     engine::Text* title = nullptr;
     GameObject* runsOnHint = nullptr;
     mainPage(w, menuSet, gm, title, runsOnHint);
-    screen::settingsPage(w, menuSet, gm);
+    GameObject& settings = screen::settingsPage(w, menuSet, gm);
+    screen::optionsPage(w, menuSet, settings, *parts.options);
     screen::resetPage(w, menuSet, gm,
                       "The game starts again at once from STAGE 1 with no score, 3 bombs and single shots.");
     menuSet.setActive(false);

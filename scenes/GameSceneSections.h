@@ -15,6 +15,7 @@ class BgmManager;
 class CameraControl;
 class GameManager;
 class GlobalData;
+class Options;
 class ObjectManager;
 class PlayerScript;
 class SoundManager;
@@ -31,6 +32,7 @@ struct Parts {
     float halfWidth = 8.0f;  ///< half the view's width, world units
     float halfHeight = 4.5f;  ///< half the view's height, world units
     GlobalData* data = nullptr;  ///< shared data and settings
+    Options* options = nullptr;  ///< the options for players who need them
     engine::Camera* camera = nullptr;  ///< the main camera
     CameraControl* shake = nullptr;  ///< the camera's shake
     SoundManager* sound = nullptr;  ///< sound effects

@@ -11,6 +11,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/ScreenKit.h"
 #include "src/screens/IntroMenuScript.h"
+#include "src/shared/Options.h"
 
 namespace scenes::intro {
 
@@ -42,13 +43,14 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
 }
 
 void build(World& w) {
-    screen::openScreen(w);
+    Options& options = screen::openScreen(w);
 
     auto& menu = w.createObject("IntroMenu").addComponent<IntroMenuScript>();
     menu.demoPilot = pilotTemplate(true);
     GameObject& canvas = screen::addCanvas(w);
     mainMenu(w, canvas, menu);
-    screen::settingsPage(w, canvas, menu);
+    GameObject& settings = screen::settingsPage(w, canvas, menu);
+    screen::optionsPage(w, canvas, settings, options);
     screen::resetPage(w, canvas, menu,
                       "The next game starts again at STAGE 1 with no score, 3 bombs and single shots.");
 }

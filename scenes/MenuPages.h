@@ -12,6 +12,10 @@
 
 namespace scenes::screen {
 
+/// The height of a settings row's choices: three rows and the options' button above the
+/// page's buttons, the first row clear of the pause control on a 4:3 screen.
+inline constexpr float kRowHeight = 76.0f;
+
 /// The settings page under `parent`, hidden; it goes to `menu.ConfigMenuSet`.
 template <class Menu>
 engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, Menu& menu) {
@@ -21,13 +25,13 @@ engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, M
     kit::label(w, "Title", set, {0.5f, 0.5f}, {0, 270}, {600, 70}, "SETTINGS", 48);
     settingRow(
         w, set, 130, "MUSIC", "DoBGMOn", "DoBGMOff", menu.ToggleBGMOn, menu.ToggleBGMOff, [&menu] { menu.DoBGMOn(); },
-        [&menu] { menu.DoBGMOff(); });
+        [&menu] { menu.DoBGMOff(); }, kRowHeight);
     settingRow(
-        w, set, 20, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
-        [&menu] { menu.DoSoundOn(); }, [&menu] { menu.DoSoundOff(); });
+        w, set, 45, "SOUND", "DoSoundOn", "DoSoundOff", menu.ToggleSoundOn, menu.ToggleSoundOff,
+        [&menu] { menu.DoSoundOn(); }, [&menu] { menu.DoSoundOff(); }, kRowHeight);
     settingRow(
-        w, set, -90, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn, menu.ToggleVibrationOff,
-        [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); });
+        w, set, -40, "VIBRATION", "DoVibrationOn", "DoVibrationOff", menu.ToggleVibrationOn, menu.ToggleVibrationOff,
+        [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); }, kRowHeight);
     menuButton(w, "ResetButton", set, {-250, -238}, {340, 92}, "RESET PROGRESS", "ConfigInit",
                [&menu] { menu.ConfigInit(); });
     // For bug reports: small, beside the way out rather than among the settings.

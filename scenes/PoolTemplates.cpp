@@ -168,6 +168,7 @@ void boss(GameObject& o, int n) {
 
 void item(GameObject& o, const char* tag, const char* sprite, float box) {
     look(o, tag, sprite, {box, box}, kItemOrder, layer::kItem);
+    o.getComponent<engine::SpriteRenderer>()->contrast = true;  // a pick-up must read on any sky
     body(o);
     o.addComponent<CoinScript>();
 }
@@ -184,6 +185,7 @@ void playerBullet(GameObject& o) {
 
 void enemyBullet(GameObject& o, const char* tag, const char* sprite, Vec2 box, bool spins) {
     look(o, tag, sprite, box, kBulletOrder, layer::kEnemyShot);
+    o.getComponent<engine::SpriteRenderer>()->contrast = true;  // what hurts must read on any sky
     body(o).mass = kEnemyBulletMass;
     o.addComponent<EnemyShotScript>().isRotate = spins;
 }

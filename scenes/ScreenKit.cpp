@@ -1,5 +1,6 @@
 #include "scenes/ScreenKit.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,7 @@
 #include "scenes/GameSceneSections.h"
 #include "scenes/PilotSection.h"
 #include "scenes/SceneKit.h"
+#include "src/shared/Options.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
 
@@ -60,11 +62,15 @@ engine::Camera& addCamera(World& w) {
     return camera;
 }
 
-void openScreen(World& w) {
+Options& addOptions(World& w) { return w.createObject("Options").addComponent<Options>(); }
+
+Options& openScreen(World& w) {
     addSharedData(w);
+    Options& options = addOptions(w);
     const engine::Camera& camera = addCamera(w);
     addMusic(w);
     buildBackground(w, camera, false);
+    return options;
 }
 
 GameObject& addCanvas(World& w) {
@@ -119,16 +125,44 @@ engine::Toggle& choice(World& w, GameObject& parent, Vec2 pos, Vec2 size, const 
 }
 
 void settingRow(World& w, GameObject& set, float y, const char* name, const char* onOp, const char* offOp,
-                GameObject*& onCarrier, GameObject*& offCarrier, std::function<void()> on, std::function<void()> off) {
-    kit::label(w, name, set, kit::kCentre, {-230, y}, {360, 80}, name, 36, engine::Text::Align::Left);
+                GameObject*& onCarrier, GameObject*& offCarrier, std::function<void()> on, std::function<void()> off,
+                float height) {
+    kit::label(w, name, set, kit::kCentre, {-230, y}, {360, std::min(80.0f, height)}, name, 36,
+               engine::Text::Align::Left);
     auto& group = w.createObject(std::string(name) + "Group", &set).addComponent<engine::ToggleGroup>();
     auto pair = [&](const char* op, float x, const char* caption, std::function<void()> action) -> GameObject& {
-        engine::Toggle& t = choice(w, set, {x, y}, {180, 90}, caption, op, std::move(action));
+        engine::Toggle& t = choice(w, set, {x, y}, {180, height}, caption, op, std::move(action));
         t.setGroup(&group);
         return t.gameObject();
     };
     onCarrier = &pair(onOp, 110, "ON", std::move(on));
     offCarrier = &pair(offOp, 310, "OFF", std::move(off));
+}
+
+GameObject& optionsPage(World& w, GameObject& parent, GameObject& settings, Options& options) {
+    menuButton(w, "OptionsButton", settings, {0, -130}, {440, 64}, "ACCESSIBILITY", "OptionsOpen",
+               [&options] { options.OptionsOpen(); });
+    GameObject& set = panel(w, "OptionsMenuSet", parent);
+    options.settingsPage = &settings;
+    options.optionsPage = &set;
+    card(w, set, {0, 0}, {kColumnWidth, 660});
+    kit::label(w, "Title", set, kit::kCentre, {0, 260}, {600, 64}, "ACCESSIBILITY", 44);
+    options.toggleOn.assign(Options::kCount, nullptr);
+    options.toggleOff.assign(Options::kCount, nullptr);
+    for (int i = 0; i < Options::kCount; ++i) {
+        const Options::Key& k = Options::kKeys[i];
+        const std::string on = std::string(k.key) + "On", off = std::string(k.key) + "Off";
+        const auto at = static_cast<std::size_t>(i);
+        settingRow(
+            w, set, 130.0f - 75.0f * static_cast<float>(i), k.caption, on.c_str(), off.c_str(), options.toggleOn[at],
+            options.toggleOff[at], [&options, i] { options.Set(i, true); }, [&options, i] { options.Set(i, false); },
+            66.0f);
+    }
+    menuButton(
+        w, "OptionsOKButton", set, {0, -262}, {300, 72}, "OK", "OptionsClose", [&options] { options.OptionsClose(); },
+        true);
+    set.setActive(false);
+    return set;
 }
 
 void rewardPanel(World& w, GameObject& canvas, const char* soon, GameObject*& title, GameObject*& body) {

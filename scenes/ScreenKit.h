@@ -17,6 +17,7 @@ class World;
 
 class BgmManager;
 class GlobalData;
+class Options;
 
 namespace scenes::screen {
 
@@ -34,8 +35,14 @@ BgmManager& addMusic(engine::World& w);
 /// The main camera over the space background, its view fitted to the screen as the game's.
 engine::Camera& addCamera(engine::World& w);
 /// What the title and ending screens open with: the shared data, the main camera over the
-/// space background (its decorations at rest), and the music.
-void openScreen(engine::World& w);
+/// space background (its decorations at rest), the music and the options.
+Options& openScreen(engine::World& w);
+/// The scene's options ("Options"), read from the store when the scene starts.
+Options& addOptions(engine::World& w);
+/// The options page under `parent`, hidden, and the button of `settings` (the settings page)
+/// that opens it; both go to `options`.
+engine::GameObject& optionsPage(engine::World& w, engine::GameObject& parent, engine::GameObject& settings,
+                                Options& options);
 /// The screen's canvas.
 engine::GameObject& addCanvas(engine::World& w);
 /// A panel: an empty UI element filling the canvas, so its children anchor to the screen.
@@ -59,7 +66,7 @@ engine::Toggle& choice(engine::World& w, engine::GameObject& parent, engine::Vec
 /// of the two choices go to `onCarrier` and `offCarrier`.
 void settingRow(engine::World& w, engine::GameObject& set, float y, const char* name, const char* onOp,
                 const char* offOp, engine::GameObject*& onCarrier, engine::GameObject*& offCarrier,
-                std::function<void()> on, std::function<void()> off);
+                std::function<void()> on, std::function<void()> off, float height = 90.0f);
 
 /// The reward panel under `canvas`, hidden: its title ("REWARD!") to `title`, its body to
 /// `body`, which says what the reward gives and, in `soon`, how the game goes on.

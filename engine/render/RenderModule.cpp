@@ -189,16 +189,31 @@ bool RenderModule::coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 
 }
 
 void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
+    if (!highContrast_ || !r.contrast) {
+        drawCopy(r, view, scale, r.color, false);
+        return;
+    }
+    // A dark rim: the silhouette nudged a few pixels each way (the view moved the other way),
+    // then the sprite, then its own light added again for a bright core.
+    const float a = r.color.a;
+    const float px = 2.5f * std::max(1.0f, outputScale().y);
+    const Vec2 d{px / scale.x, px / scale.y};
+    const Vec2 ways[4] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y}};
+    for (const Vec2 w : ways) drawCopy(r, {view.min - w, view.max - w}, scale, {0.02f, 0.02f, 0.08f, a}, false);
+    drawCopy(r, view, scale, r.color, false);
+    drawCopy(r, view, scale, {1, 1, 1, 0.6f * a}, true);
+}
+
+void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scale, const Color& k, bool additive) {
     if (!r.bounds().overlaps(view)) return;
     SDL_Texture* tex = texture(*r.sprite);
     int texW = 0, texH = 0;
     if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return;
-    const Color& k = r.color;
     SDL_SetTextureColorMod(tex, channel(k.r), channel(k.g), channel(k.b));
     SDL_SetTextureAlphaMod(tex, channel(k.a));
     // Opaque pixels at full alpha replace what is under them: no blending to pay for.
-    const bool solid = r.sprite->opaque && channel(k.a) == 255;
-    SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool solid = r.sprite->opaque && channel(k.a) == 255 && !additive;
+    SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
     const Transform& t = r.transform();
     const Vec2 at = t.position().xy();

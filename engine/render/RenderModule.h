@@ -62,6 +62,9 @@ public:
     /// sprites at full alpha are drawn without blending; on a GPU renderer, large sprites that
     /// are mostly see-through are drawn by their visible parts only.
     void render(World& world) override;
+    /// Renderers marked `contrast` get a dark outline and a bright core while this is on.
+    void setHighContrast(bool on) { highContrast_ = on; }
+    bool highContrast() const { return highContrast_; }
     /// Output pixels the last `render` wrote: the clear and every sprite drawn (each as its
     /// rectangle within the target). Modules drawing after it (the UI) are not counted.
     double drawnPixels() const { return drawnPixels_; }
@@ -71,6 +74,7 @@ public:
     SDL_Texture* texture(const Sprite& sprite) { return sprites_.texture(sprite, target_); }
 
 private:
+    bool highContrast_ = false;
     friend class SpriteRenderer;
     friend class Camera;
     void add(SpriteRenderer& r);
@@ -84,6 +88,9 @@ private:
         SpriteRenderer* renderer;
     };
     void draw(const SpriteRenderer& r, const Rect& view, Vec2 scale);
+    /// One copy of the sprite, tinted `tint` (its own colour for a plain draw), added to what
+    /// is under it when `additive`.
+    void drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scale, const Color& tint, bool additive);
     /// Whether `r` is drawn opaque over the whole target (so nothing under it shows).
     bool coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const;
 

@@ -43,6 +43,9 @@ public:
     std::optional<Vec2> drawSize;
     /// With `drawSize`: repeat the sprite at its own size instead of stretching it.
     bool tiled = false;
+    /// Drawn with a dark outline and a brightened core while the render module's high
+    /// contrast is on (what a player must see on any background).
+    bool contrast = false;
 
     /// Shows the sprite `name` (see `Sprites::get`); "" clears it.
     void setSprite(std::string_view name);

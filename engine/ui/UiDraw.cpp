@@ -95,7 +95,9 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
     if (!text.visible() || text.text_.empty()) return;
     // Glyphs are rendered at the canvas's scale; animated scale stretches the texture, so a
     // pulsing banner does not re-render every frame.
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvasScale)), 1, 512);
+    const int basePx =
+        std::clamp(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvasScale)), 1, 512);
+    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(basePx) * textScale_)), 1, 512);
     const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
     const int wrap = std::max(0, static_cast<int>(box.w / sx));
     if (text.texture_ && text.textureFor_ != generation) text.forgetTexture();  // its renderer has gone
@@ -114,8 +116,27 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
                                                                       : TTF_WRAPPED_ALIGN_CENTER);
         ++glyphRenders_;
         // Rendered white; colour and alpha are applied per draw.
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrap));
+        auto render = [&](TTF_Font* font) {
+            return TTF_RenderUTF8_Blended_Wrapped(font, text.text_.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(wrap));
+        };
+        SDL_Surface* s = render(f);
+        if (s && px != basePx) {
+            // Larger text only where it still fits as it did: no more lines, no wider.
+            TTF_Font* base = font(text.bold, basePx);
+            if (base) TTF_SetFontWrappedAlign(base, TTF_GetFontWrappedAlign(f));
+            SDL_Surface* fits = base ? render(base) : nullptr;
+            const auto lines = [](SDL_Surface* surface, TTF_Font* font) {
+                return std::lround(static_cast<float>(surface->h) /
+                                   static_cast<float>(std::max(1, TTF_FontLineSkip(font))));
+            };
+            if (fits && (lines(s, f) > lines(fits, base) || static_cast<float>(s->w) > box.w / sx)) {
+                SDL_FreeSurface(s);
+                s = fits;
+            } else if (fits) {
+                SDL_FreeSurface(fits);
+            }
+        }
         if (!s) {
             world_.log(
                 fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));

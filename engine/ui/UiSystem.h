@@ -93,6 +93,10 @@ public:
     /// Draws every canvas onto the render module's target, if it has one (the render step
     /// does this by itself).
     void draw();
+    /// Every text drawn `scale` times its size (a larger-text option) where it still fits its
+    /// rectangle in as many lines; 1 draws texts at their own sizes.
+    void setTextScale(float scale) { textScale_ = scale; }
+    float textScale() const { return textScale_; }
     /// How many times glyphs have been rendered into a texture (a measure of the text cache).
     std::uint64_t glyphRenders() const { return glyphRenders_; }
 
@@ -153,6 +157,7 @@ private:
     std::vector<std::uint64_t> lastFocusables_;  ///< object ids of last frame's
     Weak<Selectable> focused_;
     bool ringShown_ = false;
+    float textScale_ = 1.0f;
     int stickHeld_ = -1;  ///< the direction the left stick is pushed to, 0..3, or -1
 
     struct FontSlot {

@@ -8,6 +8,7 @@
 #include "src/player/PlayerScript.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
+#include "src/shared/Options.h"
 #include "src/shared/Show.h"
 #include "src/shared/SoundManager.h"
 
@@ -46,6 +47,7 @@ void GameManager::CloseMenu() {
     show(MainMenuSet, true);
     show(ConfigMenuSet, false);
     show(InitMenuSet, false);
+    show(Options::instance ? Options::instance->optionsPage : nullptr, false);
 }
 
 void GameManager::GameContinue() {

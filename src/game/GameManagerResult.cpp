@@ -9,6 +9,7 @@
 
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "src/shared/Options.h"
 #include "src/ads/Admob1.h"
 #include "src/game/GameManager.h"
 #include "src/shared/FormatN0.h"
@@ -120,7 +121,7 @@ void GameManager::RewardPanelClose() {
 
 engine::Routine GameManager::BlinkBanner() {
     for (;;) {
-        show(adBG, false);
+        show(adBG, Options::ReduceFlash());  // gentle: the banner stays, steady
         co_await engine::WaitForSeconds{kBlinkHalf};
         show(adBG, true);
         co_await engine::WaitForSeconds{kBlinkHalf};

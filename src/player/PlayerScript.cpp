@@ -17,6 +17,7 @@
 #include "src/projectiles/ShotScript.h"
 #include "src/scenery/CameraControl.h"
 #include "src/shared/GlobalData.h"
+#include "src/shared/Options.h"
 #include "src/shared/SoundManager.h"
 
 namespace {
@@ -316,7 +317,11 @@ void PlayerScript::SetHull(int points) {
 }
 
 void PlayerScript::PlayerDamageEffectOn() {
-    if (playerSpriteRenderer && sprites.size() > 1) playerSpriteRenderer->sprite = sprites[1];
+    // Gentle flashes: at most three a second, however thick the fire.
+    const double now = world().time().time();
+    const bool flash = !Options::ReduceFlash() || now - lastFlashAt_ >= Options::kFlashGap;
+    if (flash) lastFlashAt_ = now;
+    if (flash && playerSpriteRenderer && sprites.size() > 1) playerSpriteRenderer->sprite = sprites[1];
     OnVibrate();
     invoke<&PlayerScript::PlayerDamageEffectOff>("PlayerDamageEffectOff", 0.1f);
 }

@@ -109,5 +109,6 @@ private:
     const engine::Touch* SteeringTouch(const engine::Input& input);
 
     bool steering_ = false;  ///< a finger steers the ship
+    double lastFlashAt_ = -1.0;  ///< game time of the last damage flash
     std::int64_t steeringFinger_ = 0;  ///< which finger, while `steering_`
 };

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "src/shared/Options.h"
 
 void CameraControl::start() {
     originalPos = transform().position();
@@ -17,9 +18,13 @@ void CameraControl::ShakeCamera(float shaking) {
 
 void CameraControl::fixedUpdate() {
     if (shakes > 0) {
-        transform().setLocalPosition(originalPos + world().random().insideUnitSphere() * shakeAmount);
-        // While it shakes the camera also stands 5 units further back.
-        transform().translate({0, 0, -5});
+        // Drawn with a still camera too, so the game plays the same either way.
+        const engine::Vec3 shaken = originalPos + world().random().insideUnitSphere() * shakeAmount;
+        if (Options::ScreenShake()) {
+            transform().setLocalPosition(shaken);
+            // While it shakes the camera also stands 5 units further back.
+            transform().translate({0, 0, -5});
+        }
         shakes -= world().time().fixedDeltaTime() * decreaseFactor;
     } else {
         shakes = 0;
