@@ -78,8 +78,7 @@ protected:
     /// with the input `script`.
     Shot shoot(const std::string& key, int value, const std::string& script, double at, int seed = 4) {
         const std::string name = key + std::to_string(value) + std::to_string(++runs_);
-        const fs::path prefs = dir_ / (name + ".prefs"), input = dir_ / (name + ".in"),
-                       png = dir_ / (name + ".png");
+        const fs::path prefs = dir_ / (name + ".prefs"), input = dir_ / (name + ".in"), png = dir_ / (name + ".png");
         engine::Prefs store(prefs.string());
         if (!key.empty()) store.setInt(key, value);
         EXPECT_TRUE(store.flush());
