@@ -67,10 +67,12 @@ void ObjectManager::Generate() {
             world().log(fmt::format("ObjectManager: kind \"{}\" has no template; its pool stays empty", k.name));
             pool.clear();
             freeSlots_[static_cast<std::size_t>(kind)].clear();
+            firstWord_[static_cast<std::size_t>(kind)] = 0;
             continue;
         }
         pool.assign(static_cast<std::size_t>(k.size), nullptr);
         freeSlots_[static_cast<std::size_t>(kind)].assign(static_cast<std::size_t>((k.size + 63) / 64), 0);
+        firstWord_[static_cast<std::size_t>(kind)] = 0;
         for (int slot = 0; slot < k.size; ++slot) fillSlot(kind, slot);
     }
 }
@@ -104,10 +106,29 @@ public:
     int find(std::string_view name) const {
         if (name.empty()) return -1;
         const int kind = slots_[slotOf(name)];
-        return kind >= 0 && OM::kKinds[static_cast<std::size_t>(kind)].name == name ? kind : -1;
+        return kind >= 0 && same(OM::kKinds[static_cast<std::size_t>(kind)].name, name) ? kind : -1;
     }
 
 private:
+    /// Kind names are short: a compare of a known length is a few loads, not a call.
+    template <std::size_t N>
+    static bool sameOf(const char* a, const char* b) {
+        return __builtin_memcmp(a, b, N) == 0;
+    }
+    static bool same(std::string_view kind, std::string_view name) {
+        if (kind.size() != name.size()) return false;
+        switch (name.size()) {
+        case 6: return sameOf<6>(kind.data(), name.data());
+        case 7: return sameOf<7>(kind.data(), name.data());
+        case 8: return sameOf<8>(kind.data(), name.data());
+        case 9: return sameOf<9>(kind.data(), name.data());
+        case 10: return sameOf<10>(kind.data(), name.data());
+        case 11: return sameOf<11>(kind.data(), name.data());
+        case 12: return sameOf<12>(kind.data(), name.data());
+        case 13: return sameOf<13>(kind.data(), name.data());
+        default: return kind == name;
+        }
+    }
     static constexpr unsigned kBits = 7;  // 128 slots for 33 kinds
     unsigned slotOf(std::string_view name) const {
         const unsigned key = static_cast<unsigned>(name.size()) * 131u * 131u +
@@ -147,10 +168,15 @@ int ObjectManager::lookUp(std::string_view type) {
     return kind;
 }
 
-int ObjectManager::lowestFreeSlot(int kind) const {
+int ObjectManager::lowestFreeSlot(int kind) {
     const auto& words = freeSlots_[static_cast<std::size_t>(kind)];
-    for (std::size_t w = 0; w < words.size(); ++w)
-        if (words[w] != 0) return static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(words[w])));
+    int& first = firstWord_[static_cast<std::size_t>(kind)];
+    for (auto w = static_cast<std::size_t>(first); w < words.size(); ++w) {
+        if (words[w] == 0) continue;
+        first = static_cast<int>(w);
+        return static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(words[w])));
+    }
+    first = static_cast<int>(words.size());
     return -1;
 }
 

@@ -86,10 +86,16 @@ private:
     engine::GameObject* take(int kind);
     void fillSlot(int kind, int slot);
     void slotTaken(int kind, int slot) { freeSlots_[kind][slot >> 6] &= ~(std::uint64_t{1} << (slot & 63)); }
-    void slotFreed(int kind, int slot) { freeSlots_[kind][slot >> 6] |= std::uint64_t{1} << (slot & 63); }
+    void slotFreed(int kind, int slot) {
+        freeSlots_[kind][slot >> 6] |= std::uint64_t{1} << (slot & 63);
+        if ((slot >> 6) < firstWord_[kind]) firstWord_[kind] = slot >> 6;
+    }
     void slotLost(int kind, int slot);
-    int lowestFreeSlot(int kind) const;
+    int lowestFreeSlot(int kind);
 
     /// One bit per slot, set while the slot's object is idle.
     std::array<std::vector<std::uint64_t>, kKindCount> freeSlots_;
+    /// Per kind, no free slot lies in a word before this one: a nearly full pool is not
+    /// searched from its first word each time.
+    std::array<int, kKindCount> firstWord_{};
 };

@@ -69,6 +69,21 @@ TEST(ObjectManager, HandsOutTheLowestFreeSlotWhoeverFreedIt) {
     EXPECT_EQ(p.slotOf(p.om->MakeObj("Astroid2")), 1);
 }
 
+TEST(ObjectManager, HandsOutTheLowestFreeSlotAcrossTheWordsOfABigPool) {
+    Pools p;
+    std::vector<engine::GameObject*> all;
+    for (int i = 0; i < 1000; ++i) all.push_back(p.om->MakeObj("BossBulletB"));
+    ASSERT_EQ(p.om->MakeObj("BossBulletB"), nullptr);
+    // Freed out of order, in words far apart, after the pool ran dry.
+    for (int slot : {999, 70, 5}) all[static_cast<std::size_t>(slot)]->setActive(false);
+    EXPECT_EQ(p.slotOf(p.om->MakeObj("BossBulletB")), 5);
+    all[640]->setActive(false);
+    EXPECT_EQ(p.slotOf(p.om->MakeObj("BossBulletB")), 70);
+    all[1]->setActive(false);  // before everything handed out since
+    for (int slot : {1, 640, 999}) EXPECT_EQ(p.slotOf(p.om->MakeObj("BossBulletB")), slot);
+    EXPECT_EQ(p.om->MakeObj("BossBulletB"), nullptr);
+}
+
 TEST(ObjectManager, ExhaustionYieldsNothing) {
     struct Case {
         const char* kind;
