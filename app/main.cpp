@@ -94,6 +94,10 @@ int main(int argc, char** argv) {
     CLI::App app{"Starlance: a side-scrolling space shooter. Drag anywhere to steer; the ship fires on its own."};
     o.version = STARLANCE_VERSION;
     app.set_version_flag("--version", "starlance " + o.version);
+    // One line, as every other refusal of the binary (CLI11 would add a second about --help).
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return fmt::format("starlance: {}\n", engine::printable(e.what()));
+    });
 
     std::string dt, seed, frames, seconds, size = "1280x720", screenshotAt;
     app.add_flag("--headless", o.headless, "No window, no audio device, a fixed frame time, as fast as possible");

@@ -38,7 +38,7 @@ struct ScreenshotJob {
     }
     std::string failure() const {
         if (!error.empty()) return error;
-        if (wanted()) return fmt::format("the run ended before the screenshot at {:.3f} s; none written", at);
+        if (wanted()) return fmt::format("the run ended before the screenshot at {:g} s; none written", at);
         return {};
     }
 };

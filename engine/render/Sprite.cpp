@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/StderrCapture.h"
 #include "engine/World.h"
 #include "engine/render/RenderModule.h"
 
@@ -190,6 +191,20 @@ SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     return t;
 }
 
+/// A library's lines on the terminal as one line of the log: "libpng error: IDAT: CRC error"
+/// and the like, joined by "; ", their bytes made printable.
+std::string libraryText(std::string_view said) {
+    std::string out;
+    while (!said.empty()) {
+        const std::size_t end = said.find('\n');
+        std::string_view line = said.substr(0, end);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        if (!line.empty()) out += (out.empty() ? "" : "; ") + printable(line);
+        said.remove_prefix(end == std::string_view::npos ? said.size() : end + 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 Sprites::Sprites(World& world) : world_(world) {}
@@ -212,12 +227,13 @@ bool Sprites::indexPresent(const std::string& assetRoot, std::string& error) {
     std::error_code ec;
     const std::filesystem::path index = std::filesystem::path(assetRoot) / "sprites" / "index.txt";
     if (std::filesystem::is_regular_file(index, ec)) return true;
-    error = std::filesystem::is_directory(assetRoot, ec)
-                ? fmt::format(
-                      "the asset folder {} has no sprite index (sprites/index.txt); give --assets the game's "
-                      "asset folder",
-                      assetRoot)
-                : fmt::format("the asset folder {} does not exist; give --assets the game's asset folder", assetRoot);
+    const std::filesystem::file_status status = std::filesystem::status(assetRoot, ec);
+    const char* what = std::filesystem::is_directory(status)              ? "has no sprite index (sprites/index.txt)"
+                       : std::filesystem::exists(status)                  ? "is not a folder"
+                       : ec && ec != std::errc::no_such_file_or_directory ? nullptr
+                                                                          : "does not exist";
+    const std::string why = what ? what : fmt::format("cannot be reached ({})", ec.message());
+    error = fmt::format("the asset folder {} {}; give --assets the game's asset folder", assetRoot, why);
     return false;
 }
 
@@ -307,7 +323,10 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
     if (sprite.texture) return sprite.texture;
     auto& s = const_cast<Sprite&>(sprite);  // textures are a cache; the sprite's looks do not change
     if (!s.placeholder) {
-        SDL_Surface* surface = IMG_Load(s.path.c_str());
+        SDL_Surface* surface = nullptr;
+        // libpng says what is wrong with a damaged file on the terminal: it belongs in the log.
+        const std::string said = libraryText(captureStderr([&] { surface = IMG_Load(s.path.c_str()); }));
+        if (surface && !said.empty()) world_.log(fmt::format("Sprite \"{}\": {}", s.name, said));
         if (surface) {
             s.opaque = everyPixelOpaque(surface);
             cutIntoParts(s, surface);
@@ -316,8 +335,8 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
             SDL_FreeSurface(surface);
             if (s.texture) return s.texture;
         }
-        world_.log(
-            fmt::format("Sprite \"{}\" could not be decoded ({}); drawing a placeholder", s.name, SDL_GetError()));
+        world_.log(fmt::format("Sprite \"{}\" could not be decoded ({}{}{}); drawing a placeholder", s.name,
+                               SDL_GetError(), said.empty() ? "" : "; ", said));
         s.placeholder = true;
     }
     if (!placeholderTexture_) {

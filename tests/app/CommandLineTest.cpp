@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,10 +69,21 @@ TEST(CommandLine, BadValuesAreRefusedWithWhatWasExpected) {
     for (const Case& c : cases) {
         std::string args = c.args;
         if (const auto at = args.find("PREFS"); at != std::string::npos) args.replace(at, 5, prefs);
-        const Outcome o = run("--headless " + args);
+        const Outcome o = runBinary("--headless " + args, "", true);
         EXPECT_EQ(o.code, 2) << c.args << "\n" << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << c.args << "\n" << o.out;
+        EXPECT_TRUE(o.out.starts_with("starlance: ")) << o.out;
+        EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 1) << "one line: " << o.out;
     }
+}
+
+TEST(CommandLine, AScreenshotTooLateForTheRunIsSaidWithItsTimeInShort) {
+    const testsupport::ScratchDir dir("starlance-cli");
+    const Outcome o = runBinary("--headless --seed 1 --frames 2 --prefs " + dir.file("prefs.txt") + " --screenshot " +
+                                    dir.file("shot.png") + " --screenshot-at 1e308",
+                                "", true);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out, "starlance: the run ended before the screenshot at 1e+308 s; none written\n");
 }
 
 TEST(CommandLine, SizesUpTo8KAndFractionsOfASecondAreTaken) {

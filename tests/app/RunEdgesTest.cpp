@@ -74,10 +74,13 @@ TEST_F(RunEdges, APreferencePathThatIsNoFileIsRefusedAndLeftAlone) {
 
 TEST_F(RunEdges, AnAssetFolderWithoutItsSpriteIndexStopsTheStart) {
     fs::create_directory(dir_ / "empty");
+    std::ofstream(dir_ / "plain") << "a file, not a folder";
     const std::string missing = (dir_ / "missing").string();
     const std::string empty = (dir_ / "empty").string();
+    const std::string plain = (dir_ / "plain").string();
     for (const auto& [folder, says] :
          {std::pair{missing, "the asset folder " + missing + " does not exist"},
+          std::pair{plain, "the asset folder " + plain + " is not a folder"},
           std::pair{empty, "the asset folder " + empty + " has no sprite index (sprites/index.txt)"}}) {
         const Outcome o = run("--headless --seed 1 --frames 3 --prefs " + prefs() + " --assets " + folder);
         EXPECT_EQ(o.code, 1) << o.out;

@@ -97,25 +97,39 @@ TEST(Sprites, MissingIndexIsOneLogLine) {
     EXPECT_EQ(log.lines.size(), 2u);  // the index, and "b" missing
 }
 
-TEST(Sprites, ABrokenPngBodyIsDrawnAsThePlaceholder) {
+TEST(Sprites, ABrokenPngBodyIsDrawnAsThePlaceholderAndWhatLibpngSaysGoesToTheLog) {
     TempAssets assets;
     assets.png("good", 8, 8, {0, 255, 0, 255});
-    // A real header with the pixel data cut away: the size reads, decoding fails.
     std::ifstream in(assets.root() / "sprites" / "good.png", std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    assets.file("sprites/broken.png", bytes.substr(0, 40));
-    assets.file("sprites/index.txt", "");
-    World w(optionsFor(assets));
-    LogLines log(w);
-    makeCamera(w);
-    SpriteRenderer& r = makeSprite(w, "broken", {0, 0, 0});
-    r.drawSize = Vec2{16, 9};
-    EXPECT_FALSE(r.sprite->placeholder);
-    Canvas canvas(w, 64, 36);
-    w.frame(0.02f);
-    EXPECT_TRUE(near(canvas.at(32, 18), {255, 0, 255, 255}));
-    EXPECT_TRUE(r.sprite->placeholder);
-    EXPECT_TRUE(log.contains("could not be decoded"));
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::string flipped = bytes;
+    flipped[flipped.find("IDAT") + 6] ^= 0x55;  // a byte of the pixel data: its chunk's check fails
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;  ///< in the log line, "" for nothing more than SDL_image's own words
+    };
+    // A real header with the pixel data cut away: the size reads, decoding fails.
+    const Case cases[] = {{"cut", bytes.substr(0, 40), ""}, {"flipped", flipped, "; libpng error: IDAT: "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        assets.file(std::string("sprites/") + c.name + ".png", c.bytes);
+        assets.file("sprites/index.txt", "");
+        World w(optionsFor(assets));
+        LogLines log(w);
+        makeCamera(w);
+        SpriteRenderer& r = makeSprite(w, c.name, {0, 0, 0});
+        r.drawSize = Vec2{16, 9};
+        EXPECT_FALSE(r.sprite->placeholder);
+        Canvas canvas(w, 64, 36);
+        ::testing::internal::CaptureStderr();
+        w.frame(0.02f);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the terminal hears nothing of it";
+        EXPECT_TRUE(near(canvas.at(32, 18), {255, 0, 255, 255}));
+        EXPECT_TRUE(r.sprite->placeholder);
+        EXPECT_TRUE(log.contains("could not be decoded"));
+        EXPECT_TRUE(log.contains(c.says)) << testing::PrintToString(log.lines);
+    }
 }
 
 }  // namespace
