@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "engine/World.h"
+#include "engine/physics/BoxTree.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -77,6 +78,7 @@ struct PhysicsWorld::Impl final {
         for (auto& list : layers) list.reserve(kRegistryReserve);  // untouched pages cost no memory
         rank.reserve(2 * kRegistryReserve);
         contacts.reserve(kContactReserve);
+        reserveBoxes(all, static_cast<int>(kRegistryReserve));
     }
 
     /// Whether two colliders may make a pair: a rigid body on one side at least, not parts of
