@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ void readSize(const std::string& text, int& width, int& height) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    scenes::registerScenes();
     engine::RunOptions o;
     CLI::App app{"Starlance: a side-scrolling space shooter. Drag anywhere to steer; the ship fires on its own."};
     o.version = STARLANCE_VERSION;

@@ -8,15 +8,16 @@ namespace engine {
 
 namespace {
 std::vector<SceneEntry>& entries() {
-    static std::vector<SceneEntry> list;  // filled during static initialisation
+    static std::vector<SceneEntry> list;
     return list;
 }
 }  // namespace
 
-SceneRegistry::Add::Add(const char* name, void (*build)(World&), int order) {
-    entries().push_back({name, build, order});
-    std::stable_sort(entries().begin(), entries().end(),
-                     [](const SceneEntry& a, const SceneEntry& b) { return a.order < b.order; });
+void SceneRegistry::add(std::string_view name, void (*build)(World&)) {
+    auto& list = entries();
+    const auto it = std::find_if(list.begin(), list.end(), [name](const SceneEntry& e) { return e.name == name; });
+    if (it != list.end()) it->build = build;
+    else list.push_back({std::string(name), build});
 }
 
 const std::vector<SceneEntry>& SceneRegistry::all() { return entries(); }

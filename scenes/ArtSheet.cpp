@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -140,7 +140,11 @@ std::vector<std::string> readIndex(World& w) {
     return names;
 }
 
-void build(World& w) {
+}  // namespace
+
+namespace scenes {
+
+void buildArtSheet(engine::World& w) {
     scenes::kit::mainCamera(w, {0.03f, 0.05f, 0.13f, 1});
 
     GameObject& canvas = w.createObject("Canvas");
@@ -163,6 +167,4 @@ void build(World& w) {
     }
 }
 
-const SceneRegistry::Add kArtSheet("ArtSheet", &build, 92);
-
-}  // namespace
+}  // namespace scenes

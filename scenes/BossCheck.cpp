@@ -2,7 +2,7 @@
 // at once, and the ship cannot be hurt, so that a boss's or the station's whole fight can be
 // watched. The stored stage picks the boss: a store at stage index 10 meets the station.
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/World.h"
 #include "scenes/GameSceneSections.h"
 #include "src/game/GameManager.h"
@@ -27,13 +27,15 @@ public:
     }
 };
 
-void build(World& w) {
+}  // namespace
+
+namespace scenes {
+
+void buildBossCheck(engine::World& w) {
     const scenes::game::Parts parts = scenes::game::buildGameScene(w);
     auto& director = w.createObject("BossCheck").addComponent<BossCheckDirector>();
     director.gm = parts.gm;
     director.ship = parts.ship;
 }
 
-const SceneRegistry::Add kBossCheck("BossCheck", &build, 93);
-
-}  // namespace
+}  // namespace scenes

@@ -1,7 +1,7 @@
 // "EndScene", the ending screen after the last life: the space background, the ending title
 // with the best record, the ending menu with its rewarded advertisement, and the reward panel.
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -53,7 +53,9 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
     menu.setActive(false);
 }
 
-void build(World& w) {
+}  // namespace
+
+void buildEndScene(engine::World& w) {
     screen::openScreen(w);
 
     auto& ads = w.createObject("Admob2").addComponent<Admob2>();
@@ -64,9 +66,5 @@ void build(World& w) {
     // Shown 1 s after a reward: the game goes on by itself 6 s later.
     screen::rewardPanel(w, canvas, "The game goes on in a moment…", end.RewardTitle, end.RewardMenu);
 }
-
-const engine::SceneRegistry::Add kEndScene("EndScene", build, 2);
-
-}  // namespace
 
 }  // namespace scenes::ending

@@ -2,7 +2,6 @@
 // the result panels and the menu, the camera and the sound, with the values a designer sets
 // on them. The sections live in GameScene<Section>.cpp where they are large.
 
-#include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -123,10 +122,5 @@ Parts buildGameScene(World& w) {
     parts.options->hud = parts.canvas;
     return parts;
 }
-
-namespace {
-const engine::SceneRegistry::Add kGameScene(
-    "GameScene", [](World& w) { buildGameScene(w); }, 1);
-}  // namespace
 
 }  // namespace scenes::game

@@ -1,7 +1,7 @@
 // "IntroScene", the title screen and the first scene of a run: the space background, the
 // logo with the best record, and the three panels of the title menu.
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -42,7 +42,9 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
         .bold = false;
 }
 
-void build(World& w) {
+}  // namespace
+
+void buildIntroScene(engine::World& w) {
     Options& options = screen::openScreen(w);
 
     auto& menu = w.createObject("IntroMenu").addComponent<IntroMenuScript>();
@@ -54,9 +56,5 @@ void build(World& w) {
     screen::resetPage(w, canvas, menu,
                       "The next game starts again at STAGE 1 with no score, 3 bombs and single shots.");
 }
-
-const engine::SceneRegistry::Add kIntroScene("IntroScene", build, 0);
-
-}  // namespace
 
 }  // namespace scenes::intro

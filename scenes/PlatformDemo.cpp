@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/Vibration.h"
 #include "engine/World.h"
 #include "engine/ads/AdService.h"
@@ -169,7 +169,11 @@ Button& demoButton(World& w, GameObject& canvas, const char* name, Vec2 pos, con
     return b;
 }
 
-void build(World& w) {
+}  // namespace
+
+namespace scenes {
+
+void buildPlatformDemo(engine::World& w) {
     kit::mainCamera(w, {0.02f, 0.02f, 0.06f, 1});
 
     kit::sprite(w, "Background", "bg_space0", -10).drawSize = Vec2{16.5f, 9.5f};
@@ -201,6 +205,4 @@ void build(World& w) {
     }).setIsOn(false);
 }
 
-const SceneRegistry::Add kPlatformDemo("PlatformDemo", &build, 92);
-
-}  // namespace
+}  // namespace scenes

@@ -1,7 +1,7 @@
 // RenderCheck: a small scene to look at the renderer: a tiled backdrop, sorting, tints,
 // rotation, flipping, a pivot at the left end, an animator and a sprite flying out of view.
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -30,7 +30,11 @@ public:
     void update() override { transform().rotate(degreesPerSecond * world().time().deltaTime()); }
 };
 
-void build(World& w) {
+}  // namespace
+
+namespace scenes {
+
+void buildRenderCheck(engine::World& w) {
     kit::mainCamera(w, {0.02f, 0.02f, 0.08f, 1});
 
     auto& bg = kit::sprite(w, "Backdrop", "bg_stars0", -10, {-8, 0, 0});
@@ -70,6 +74,4 @@ void build(World& w) {
     flyer.gameObject().addComponent<RenderCheckFlyer>().speed = 4.0f;
 }
 
-const SceneRegistry::Add kRenderCheck("RenderCheck", &build, 90);
-
-}  // namespace
+}  // namespace scenes

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/SceneRegistry.h"
+#include "scenes/Scenes.h"
 #include "engine/World.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -75,7 +75,11 @@ Toggle& toggle(World& w, const char* name, GameObject& parent, Vec2 pos, const c
     return t;
 }
 
-void build(World& w) {
+}  // namespace
+
+namespace scenes {
+
+void buildUiCheck(engine::World& w) {
     // Sprites underneath, to see the UI drawn over them.
     kit::mainCamera(w, {0.02f, 0.02f, 0.08f, 1});
     kit::sprite(w, "Player", "player", 0, {-4, 0, 0});
@@ -126,6 +130,4 @@ void build(World& w) {
     menu.setActive(false);
 }
 
-const SceneRegistry::Add kUiCheck("UiCheck", &build, 91);
-
-}  // namespace
+}  // namespace scenes

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/Runner.h"
+#include "scenes/Scenes.h"
 
 // What the game's frames cost, for the page and its tests: Module.starlanceStats.
 EM_JS(void, noteFrame, (double workMs, double frames), {
@@ -53,6 +54,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void starlance_back() {
 }
 
 int main() {
+    scenes::registerScenes();
     engine::RunOptions options;
     options.assetRoot = "/assets";
     options.verbose = true;  // the console is where a page's log is read

@@ -22,6 +22,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/Scenes.h"
 #include "src/shared/GlobalData.h"
 
 extern "C" {
@@ -96,6 +97,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
+    scenes::registerScenes();
     double seconds = 60.0, warmup = 5.0;
     std::uint64_t seed = 7;
     long where = 0;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/RunBinary.h"
-#include "engine/NonRegularFiles.h"
+#include "support/NonRegularFiles.h"
 #include "engine/Trace.h"
 #include "support/ScratchDir.h"
 #include "support/FileBytes.h"

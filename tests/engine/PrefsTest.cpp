@@ -1,5 +1,5 @@
 #include "engine/Prefs.h"
-#include "engine/NonRegularFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <gtest/gtest.h>
 

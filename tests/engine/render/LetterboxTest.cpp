@@ -69,9 +69,9 @@ TEST(Letterbox, TouchesOnAPortraitWindowLandInTheBandAndABarTouchAtItsEdge) {
 }
 
 void buildBandScene(World& w) { makeCamera(w).background = {0, 0, 1, 1}; }
-const SceneRegistry::Add kBandScene("LetterboxTest", &buildBandScene, 1001);
 
 TEST(Letterbox, APortraitScreenshotShowsTheGameInItsBandWithBlackBars) {
+    SceneRegistry::add("LetterboxTest", &buildBandScene);
     TempAssets assets;
     assets.file("sprites/index.txt", "");  // a run refuses an asset folder without one
     for (bool headless : {true, false}) {

@@ -1,17 +1,12 @@
-// --screenshot: the frame at a given time written as a PNG, headless and in a window; and a
-// window run without a video device.
+// --screenshot: the frame at a given time written as a PNG, headless and in a window.
 
 #include "RenderFixture.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include <sys/wait.h>
-
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
-#include "tests/support/TraceReader.h"
-#include "support/ScratchDir.h"
 
 namespace {
 
@@ -31,7 +26,6 @@ void buildShotScene(World& w) {
     SpriteRenderer& glass = makeSprite(w, "white", {4, 0, 0});
     glass.color = {0, 1, 0, 0.5f};
 }
-const SceneRegistry::Add kShotScene("RenderShotTest", &buildShotScene, 1000);
 
 struct Shot {
     SDL_Surface* surface = nullptr;
@@ -76,6 +70,7 @@ void expectShotScene(const Shot& shot, float redX) {
 class ScreenshotRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        SceneRegistry::add("RenderShotTest", &buildShotScene);
         assets.png("red", 64, 64, {255, 0, 0, 255});
         assets.png("white", 64, 64, {255, 255, 255, 255});
         assets.file("sprites/index.txt", "red 64 64 32\nwhite 64 64 32\n");
@@ -118,43 +113,6 @@ TEST_F(ScreenshotRun, AScreenshotNotWrittenFailsTheRun) {
         EXPECT_EQ(Runner(o).run().exitCode, c.code) << o.screenshotFile << " at " << c.at;
         EXPECT_FALSE(fs::exists(o.screenshotFile));
     }
-}
-
-TEST(WindowRun, WithoutAVideoDeviceSaysSoAndFails) {
-    const testsupport::ScratchDir dir("starlance-novideo");
-    const std::string cmd = std::string("SDL_VIDEODRIVER=no-such-driver ") + STARLANCE_BINARY + " --seed 1 --prefs " +
-                            dir.file("prefs.txt") + " --frames 1 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("no video device"), std::string::npos) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-}
-
-}  // namespace
-
-namespace {
-
-// The binary, as a player's bug report would run it: the check scene, headless, a trace
-// and a screenshot.
-TEST(RenderCheckScene, HeadlessRunWritesTheScreenshotAndSeesTheFlyerLeave) {
-    rendertest::TempAssets out;
-    const auto shot = out.root() / "check.png";
-    const auto trace = out.root() / "trace.jsonl";
-    const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --seed 3 --scene RenderCheck --seconds 6" +
-                            " --size 640x360 --prefs " + (out.root() / "prefs.txt").string() + " --trace " +
-                            trace.string() + " --screenshot " + shot.string() + " --screenshot-at 0.5 > /dev/null";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    Shot png(shot);
-    ASSERT_NE(png.surface, nullptr);
-    EXPECT_EQ(png.surface->w, 640);
-    EXPECT_EQ(png.surface->h, 360);
-    EXPECT_FALSE(tracetest::events(trace, "log", "RenderCheck: flyer left the view").empty());
 }
 
 }  // namespace

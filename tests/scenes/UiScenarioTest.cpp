@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+#include "support/ScratchDir.h"
 #include "tests/support/TraceReader.h"
 
 namespace {
@@ -17,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
-    const fs::path dir = fs::temp_directory_path() / ("starlance-ui-scenario-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("starlance-ui-scenario");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "input.txt") << "0.1 press MenuActive\n"
                                         "0.2 press BoomTriggerButton\n"  // under the open menu
                                         "0.3 press DoBGMOff\n"
@@ -38,7 +37,6 @@ TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
     for (const std::string& line : tracetest::lines(dir / "trace.jsonl"))
         if (tracetest::is(line, "click") || line.find("\"msg\":\"U") != std::string::npos)
             seen.push_back(tracetest::event(line));
-    fs::remove_all(dir);
     EXPECT_EQ(
         seen,
         (std::vector<std::string>{
@@ -56,8 +54,8 @@ TEST(UiScenario, ScriptedPressesAndTapsFollowWhatIsOnScreen) {
 }
 
 TEST(UiScenario, APressInASceneWithoutControlsIsReported) {
-    const fs::path dir = fs::temp_directory_path() / ("starlance-ui-noui-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testsupport::ScratchDir scratch("starlance-ui-noui");
+    const fs::path& dir = scratch.path();
     std::ofstream(dir / "input.txt") << "0.1 press MenuActive\n";
     const std::string cmd = std::string(STARLANCE_BINARY) + " --headless --scene RenderCheck --seed 3 --seconds 0.3" +
                             " --prefs " + (dir / "prefs.txt").string() + " --input " + (dir / "input.txt").string() +
@@ -66,7 +64,6 @@ TEST(UiScenario, APressInASceneWithoutControlsIsReported) {
     const auto reported =
         tracetest::events(dir / "trace.jsonl", "log", R"("msg":"UI: no active control is bound to \"MenuActive\"")")
             .size();
-    fs::remove_all(dir);
     EXPECT_EQ(reported, 1u);
 }
 
