@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/RunBinary.h"
-#include "engine/NonRegularFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/FileBytes.h"
 #include "support/ScratchDir.h"
 
