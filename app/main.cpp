@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -12,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "engine/CharConv.h"
 #include "engine/Log.h"
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
+#include "engine/TextKit.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -28,34 +27,17 @@ namespace {
     throw CLI::ValidationError(option, fmt::format("expected {}, got \"{}\"", expected, engine::printable(got)));
 }
 
-template <typename Number>
-std::optional<Number> wholeText(std::string_view text) {
-    Number value{};
-    if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;  // no sign, no space
-    const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> realText(std::string_view text) {
-    double value = 0.0;
-    if (text.empty()) return std::nullopt;
-    const auto [end, error] = engine::fromChars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 /// A real from `min` to `max` (both included); `allowFraction` also takes "1/60".
 double readReal(const std::string& option, const std::string& text, double min, double max, std::string_view expected,
                 bool allowFraction = false) {
     std::optional<double> value;
     const std::size_t slash = text.find('/');
     if (allowFraction && slash != std::string::npos) {
-        const auto top = realText(std::string_view(text).substr(0, slash));
-        const auto bottom = realText(std::string_view(text).substr(slash + 1));
+        const auto top = engine::readReal<double>(std::string_view(text).substr(0, slash));
+        const auto bottom = engine::readReal<double>(std::string_view(text).substr(slash + 1));
         if (top && bottom && *bottom != 0.0 && std::isfinite(*top / *bottom)) value = *top / *bottom;
     } else {
-        value = realText(text);
+        value = engine::readReal<double>(text);
     }
     if (!value || *value < min || *value > max) reject(option, expected, text);
     return *value;
@@ -63,7 +45,7 @@ double readReal(const std::string& option, const std::string& text, double min, 
 
 template <typename Number>
 Number readWhole(const std::string& option, const std::string& text, Number min, std::string_view expected) {
-    const std::optional<Number> value = wholeText<Number>(text);
+    const std::optional<Number> value = engine::readWhole<Number>(text);
     if (!value || *value < min) reject(option, expected, text);
     return *value;
 }
@@ -79,8 +61,8 @@ void readSize(const std::string& text, int& width, int& height) {
                     kMaxSide, 7680, 4320);
     const std::size_t x = text.find('x');
     if (x == std::string::npos) reject("--size", expected, text);
-    const auto w = wholeText<int>(std::string_view(text).substr(0, x));
-    const auto h = wholeText<int>(std::string_view(text).substr(x + 1));
+    const auto w = engine::readWhole<int>(std::string_view(text).substr(0, x));
+    const auto h = engine::readWhole<int>(std::string_view(text).substr(x + 1));
     if (!w || !h || *w < kMinSide || *h < kMinSide || *w > kMaxSide || *h > kMaxSide ||
         std::int64_t{*w} * *h > kMaxPixels)
         reject("--size", expected, text);

@@ -1,40 +1,26 @@
 #pragma once
 /// Scripted input for headless runs: a timeline of touches, keys, gamepad buttons and sticks,
-/// back presses, the app leaving the screen and coming back, control presses, advertisement outcomes and quit.
+/// back presses, control presses, advertisement outcomes and quit.
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/EventLines.h"
 
 namespace engine {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind {
-        TouchDown,
-        TouchMove,
-        TouchUp,
-        Back,
-        Background,
-        Foreground,
-        Press,
-        Ad,
-        Quit,
-        KeyDown,
-        KeyUp,
-        PadButton,
-        PadAxis
-    };
     double time = 0.0;  ///< unscaled seconds since the start of the run
-    Kind kind = Kind::Quit;
-    Vec2 position{};  ///< screen pixels, for touch-down and touch-move
-    std::string arg;  ///< operation for press; earn, close or fail for ad; the key, pad button or axis
-    bool down = false;  ///< pad-button: down (true) or up
-    float value = 0.0f;  ///< pad-axis: -1..1
-    int line = 0;
+    /// The run is told to quit; otherwise `event` reaches the input.
+    bool quit = false;
+    /// What the line queues: touches on the first finger (id 0), in screen pixels; "Cancel"
+    /// for back; the operation's name for press; earn, close or fail for ad; SDL's name of a
+    /// key or pad button; a pad axis and its value (in the position's x).
+    EventRecord event;
+    int line = 0;  ///< the line of the script, from 1
 };
 
 /// A parsed script, ordered by time (lines with equal times keep their order).

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/TextKit.h"
 #include "engine/Trace.h"
 
 namespace engine {
@@ -118,7 +118,7 @@ bool Log::openFile(const std::string& path, std::size_t maxBytes, std::string& e
     fileFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     struct stat st {};
     if (fileFd_ < 0 || ::fstat(fileFd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = fileFd_ < 0 ? std::error_code(errno, std::generic_category()).message() : "not a regular file";
+        error = fileFd_ < 0 ? errnoText(errno) : "not a regular file";
         if (fileFd_ >= 0) ::close(fileFd_);
         fileFd_ = -1;
         return false;

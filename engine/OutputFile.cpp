@@ -4,39 +4,22 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
-#include <system_error>
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "engine/TextKit.h"
+
 namespace engine {
 
 namespace {
 
-std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 std::string folderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? std::string(".") : folder;
-}
-
-/// "<file>.tmp-<pid>-<16 hex digits>", the form the preference store's saves use too.
-std::string temporaryName(const std::string& file) {
-    std::uint64_t token = 0;
-#ifdef __EMSCRIPTEN__
-    const bool drawn = ::getentropy(&token, sizeof token) == 0;
-#else
-    const bool drawn = ::getrandom(&token, sizeof token, 0) == static_cast<ssize_t>(sizeof token);
-#endif
-    // Without a random source O_EXCL still keeps a guessed name from doing harm.
-    if (!drawn)
-        token = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ull ^
-                reinterpret_cast<std::uintptr_t>(&token);
-    return fmt::format("{}.tmp-{}-{:016x}", file, ::getpid(), token);
 }
 
 }  // namespace
@@ -105,7 +88,7 @@ bool AtomicFile::open(const std::string& path, mode_t mode, std::string& why) {
     }
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary_ = temporaryName(path);
+        temporary_ = temporaryNameBeside(path);
         fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -12,17 +12,17 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/CharConv.h"
+#include "engine/TextKit.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -49,6 +49,8 @@ constexpr std::string_view kHeader = "starlance-prefs 1";
 constexpr std::string_view kIntWord = "int";
 constexpr std::string_view kRealWord = "real";
 constexpr std::string_view kEndWord = "end";
+/// A store is read whole, however large: the game never refuses the player's own file.
+constexpr std::size_t kNoSizeLimit = std::numeric_limits<std::size_t>::max() / 2;
 
 std::uint32_t crc32(std::string_view bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -58,8 +60,6 @@ std::uint32_t crc32(std::string_view bytes) {
     }
     return ~crc;
 }
-
-std::string errnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // Keys are written between double quotes; quotes, backslashes and control bytes are
 // escaped so that any string, newlines included, survives the trip through the file.
@@ -132,10 +132,7 @@ bool takeQuoted(std::string_view& text, std::string& key) {
 }
 
 std::string valueText(const Prefs::Value& value) {
-    std::array<char, 32> buffer{};
-    std::to_chars_result written =
-        std::visit([&](auto v) { return toChars(buffer.data(), buffer.data() + buffer.size(), v); }, value);
-    return std::string(buffer.data(), written.ptr);
+    return std::visit([](auto v) { return numberText(v); }, value);
 }
 
 enum class LineKind { Entry, Header, End, Bad };
@@ -147,13 +144,6 @@ struct ParsedLine {
     std::uint32_t checksum = 0;
     const char* problem = "unreadable line";
 };
-
-template <typename Number>
-bool parseWhole(std::string_view text, Number& out) {
-    if (text.empty()) return false;
-    auto [end, error] = fromChars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
 
 ParsedLine parseLine(std::string_view line) {
     ParsedLine parsed;
@@ -170,7 +160,7 @@ ParsedLine parseLine(std::string_view line) {
             parsed.problem = "unreadable end marker";
             return parsed;
         }
-        fromChars(rest.data(), rest.data() + rest.size(), parsed.checksum, 16);
+        parsed.checksum = *readWhole<std::uint32_t>(rest, 16);
         parsed.kind = LineKind::End;
         return parsed;
     }
@@ -184,65 +174,22 @@ ParsedLine parseLine(std::string_view line) {
     }
     rest.remove_prefix(1);
     if (word == kIntWord) {
-        std::int32_t number = 0;
-        if (!parseWhole(rest, number)) {
+        const auto number = readWhole<std::int32_t>(rest);
+        if (!number) {
             parsed.problem = "unreadable integer";
             return parsed;
         }
-        parsed.value = number;
+        parsed.value = *number;
     } else {
-        float number = 0.0f;
-        if (!parseWhole(rest, number) || !std::isfinite(number)) {
+        const auto number = readReal<float>(rest);
+        if (!number) {
             parsed.problem = "real value that is not a finite number";
             return parsed;
         }
-        parsed.value = number;
+        parsed.value = *number;
     }
     parsed.kind = LineKind::Entry;
     return parsed;
-}
-
-/// Reads the whole file; `error` is 0 on success and ENOENT when there is no file. Something
-/// other than a regular file that took the name since it was checked is never read (EINVAL).
-std::string readWholeFile(const std::string& path, int& error) {
-    std::string content;
-    error = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return content;
-    }
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        error = EINVAL;
-        ::close(fd);
-        return content;
-    }
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            error = errno;
-            break;
-        }
-        if (got == 0) break;
-        content.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return content;
-}
-
-/// Writes every byte; returns 0, or the error that stopped it.
-int writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t put = ::write(fd, bytes.data(), bytes.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return errno;
-        if (put == 0) return EIO;
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return 0;
 }
 
 /// What stands at a path that is not a regular file, or "" for a regular file.
@@ -282,45 +229,6 @@ std::string resolveStore(const std::string& path, std::string& why) {
     std::string resolved = real;
     std::free(real);
     return resolved;
-}
-
-constexpr std::string_view kTemporaryMark = ".tmp-";
-
-/// "<file>.tmp-<pid>-<16 hex digits from the system's random source>".
-std::string temporaryName(const std::string& file) {
-    std::uint64_t token = 0;
-#ifdef __EMSCRIPTEN__
-    // A browser's C library draws from the page's crypto source through getentropy only.
-    const bool drawn = ::getentropy(&token, sizeof token) == 0;
-#else
-    const bool drawn = ::getrandom(&token, sizeof token, 0) == static_cast<ssize_t>(sizeof token);
-#endif
-    if (!drawn) {
-        // No random source: the clock and the address space still differ between runs, and
-        // O_EXCL keeps a guessed name from doing harm.
-        token = static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ull ^
-                reinterpret_cast<std::uintptr_t>(&token);
-    }
-    return fmt::format("{}{}{}-{:016x}", file, kTemporaryMark, ::getpid(), token);
-}
-
-/// The writer's process id when `name` is a temporary file of the store file `base` (the
-/// form above, or "<base>.tmp-<pid>" of earlier versions); 0 when it is not one.
-pid_t temporaryWriter(std::string_view name, std::string_view base) {
-    if (name.size() <= base.size() + kTemporaryMark.size() || !name.starts_with(base)) return 0;
-    name.remove_prefix(base.size());
-    if (!name.starts_with(kTemporaryMark)) return 0;
-    name.remove_prefix(kTemporaryMark.size());
-    const std::size_t dash = name.find('-');
-    std::string_view pidText = name.substr(0, dash);
-    if (dash != std::string_view::npos) {
-        std::string_view token = name.substr(dash + 1);
-        if (token.size() != 16 || !std::all_of(token.begin(), token.end(), [](char c) { return hexDigit(c) >= 0; }))
-            return 0;
-    }
-    pid_t pid = 0;
-    if (pidText.empty() || pidText.front() == '-' || !parseWhole(pidText, pid) || pid <= 0) return 0;
-    return pid;
 }
 
 /// Moves `path` to a fresh "<path>.damaged-YYYYMMDD-HHMMSS[-N]" name, never replacing an
@@ -405,15 +313,16 @@ void Prefs::load() {
     }
     removeStaleTemporaries();
 
-    int readError = 0;
-    std::string content = readWholeFile(writePath_, readError);
+    // Something other than a regular file that took the name since it was checked is never read.
+    const FileBytes read = readFileBytes(writePath_, kNoSizeLimit);
+    const int readError = read.fault == FileBytes::Fault::CannotRead ? read.error : 0;
     if (readError == ENOENT || readError == ENOTDIR) return;  // nothing stored yet; the first flush creates the file
 
     std::string problem;
-    if (readError == EINVAL) problem = "it stopped being a regular file while it was opened";
+    if (read.fault == FileBytes::Fault::NotRegular) problem = "it stopped being a regular file while it was opened";
     else if (readError != 0) problem = "cannot be read: " + errnoText(readError);
-    else if (content.empty()) problem = "empty file";
-    else problem = readEntries(content);
+    else if (read.bytes.empty()) problem = "empty file";
+    else problem = readEntries(read.bytes);
     if (problem.empty()) return;
 
     // The name is moved, never what a link there points at: a followed link goes aside itself.
@@ -436,7 +345,7 @@ void Prefs::removeStaleTemporaries() const {
     if (dir == nullptr) return;
     int removed = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        const pid_t writer = temporaryWriter(entry->d_name, base);
+        const pid_t writer = atomicWriteOwner(entry->d_name, base);
         if (writer == 0 || writer == ::getpid()) continue;
         // A writer that still runs may be about to rename its file; one we may not signal
         // (another user's) is left alone too.
@@ -459,13 +368,12 @@ std::string Prefs::readEntries(std::string_view content) {
         if (problem.empty()) problem = std::move(text);
     };
     bool sawEnd = false;
-    int lineNumber = 0;
+    LineReader lines(content, path_);
     std::size_t lineStart = 0;
-    while (lineStart < content.size()) {
-        ++lineNumber;
-        std::size_t newline = content.find('\n', lineStart);
-        bool complete = newline != std::string_view::npos;
-        std::string_view line = content.substr(lineStart, complete ? newline - lineStart : std::string_view::npos);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int lineNumber = lines.lineNumber();
+        const bool complete = lines.lineComplete();
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ParsedLine parsed = parseLine(line);
 
@@ -489,7 +397,7 @@ std::string Prefs::readEntries(std::string_view content) {
             break;
         case LineKind::Bad: note(fmt::format("line {}: {}", lineNumber, parsed.problem)); break;
         }
-        lineStart = complete ? newline + 1 : content.size();
+        lineStart = lines.offset();
     }
     if (!sawEnd) note("no end marker, the file is cut short");
     return problem;
@@ -597,40 +505,11 @@ bool Prefs::flush() {
     std::filesystem::create_directories(folder, folderError);
     if (folderError) return failWrite("creating the folder", folderError.value());
 
-    // Exclusive and never through a link: a name planted in a shared folder cannot redirect
-    // the save. Owner-only, since the file carries the player's progress.
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary = temporaryName(writePath_);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) return failWrite("creating the temporary file", errno);
-    auto failAndRemove = [&](std::string_view step, int error) {
-        ::unlink(temporary.c_str());
-        return failWrite(step, error);
-    };
-    if (int error = writeAll(fd, text()); error != 0) {
-        ::close(fd);
-        return failAndRemove("writing", error);
-    }
-    if (::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        return failAndRemove("syncing", error);
-    }
-    if (::close(fd) != 0) return failAndRemove("closing", errno);
-    if (::rename(temporary.c_str(), writePath_.c_str()) != 0) return failAndRemove("replacing the old file", errno);
-
-    // The rename itself only lasts through a power cut once the folder is synced too. Some
-    // file systems cannot sync a folder at all (EINVAL); the rename is then as safe as it gets.
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int syncError = folderFd < 0 ? errno : (::fsync(folderFd) != 0 && errno != EINVAL ? errno : 0);
-    if (folderFd >= 0) ::close(folderFd);
-    if (syncError != 0) {
+    // Owner-only, since the file carries the player's progress.
+    if (const AtomicWriteFailure failed = writeFileAtomic(writePath_, text(), 0600)) {
+        if (std::string_view(failed.step) != "syncing the folder") return failWrite(failed.step, failed.error);
         logLine(fmt::format("Preference file {} was written but its folder could not be synced ({})", path_,
-                            errnoText(syncError)),
+                            errnoText(failed.error)),
                 failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
         return false;
     }

@@ -65,10 +65,6 @@ struct Replay {
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
 };
 
-/// Writes `text` to a new file at `path` (refusing anything that is there when `exclusive`, a
-/// non-regular file always); false with `why` set when it could not.
-bool writeReplayFile(const std::string& path, std::string_view text, bool exclusive, std::string& why);
-
 /// Records the run it belongs to, and saves it on request (the game's "save replay" control
 /// finds it with `World::module`). The runner feeds it; game code only asks it to save.
 class ReplayRecorder final : public Module, public InputTap {

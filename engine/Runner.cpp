@@ -11,6 +11,7 @@
 
 #include "engine/OutputFile.h"
 #include "engine/Replay.h"
+#include "engine/TextKit.h"
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/render/Sprite.h"
@@ -220,29 +221,12 @@ bool Runner::step() {
     const double now = world.time().unscaledTime();
     while (s.script && s.nextEvent < s.script->events.size() && s.script->events[s.nextEvent].time <= now + 1e-9) {
         const ScriptEvent& e = s.script->events[s.nextEvent++];
-        Input& in = world.input();
-        switch (e.kind) {
-        case ScriptEvent::Kind::TouchDown: in.fingerDown(0, e.position); break;
-        case ScriptEvent::Kind::TouchMove: in.fingerMove(0, e.position); break;
-        case ScriptEvent::Kind::TouchUp: in.fingerUp(0); break;
-        case ScriptEvent::Kind::Back: in.pressButton("Cancel"); break;
-        case ScriptEvent::Kind::Background:
-            // As a window does: the finger is taken away, and the game is told.
-            in.fingerCancel(0);
-            in.pressButton(kBackgroundButton);
-            break;
-        case ScriptEvent::Kind::Foreground: in.pressButton(kForegroundButton); break;
-        case ScriptEvent::Kind::Press: in.pressOperation(e.arg); break;
-        case ScriptEvent::Kind::Ad: in.queueAdOutcome(e.arg); break;
-        case ScriptEvent::Kind::KeyDown: in.keyDown(e.arg); break;
-        case ScriptEvent::Kind::KeyUp: in.keyUp(e.arg); break;
-        case ScriptEvent::Kind::PadButton: in.padButton(e.arg, e.down); break;
-        case ScriptEvent::Kind::PadAxis: in.padAxis(e.arg, e.value); break;
-        case ScriptEvent::Kind::Quit:
-            world.quit();
-            s.recorder->quit();
-            break;
+        if (!e.quit) {
+            world.input().apply(e.event.input());
+            continue;
         }
+        world.quit();
+        s.recorder->quit();
     }
     // A replay's events come at the frames they came to before.
     if (s.replay) {
@@ -326,7 +310,7 @@ RunResult Runner::end() {
     s.world.reset();
     if (s.traceCloseError != 0) {
         complain(fmt::format("the trace {} could not be written ({}); the file is as it was", options_.traceFile,
-                             std::error_code(s.traceCloseError, std::generic_category()).message()));
+                             errnoText(s.traceCloseError)));
         result_ = {1, s.reason};
     } else if (!failed.empty()) {
         complain(failed);

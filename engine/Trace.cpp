@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <cmath>
-#include <system_error>
 
 #include <fmt/format.h>
+
+#include "engine/TextKit.h"
 
 namespace engine {
 
@@ -29,9 +30,7 @@ bool Trace::close() {
     return writeErrno_ == 0;
 }
 
-std::string Trace::error() const {
-    return writeErrno_ == 0 ? std::string() : std::error_code(writeErrno_, std::generic_category()).message();
-}
+std::string Trace::error() const { return writeErrno_ == 0 ? std::string() : errnoText(writeErrno_); }
 
 std::size_t utf8SequenceLength(std::string_view s) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };

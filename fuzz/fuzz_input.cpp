@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     double previous = 0.0;
     for (const engine::ScriptEvent& e : script->events) {
-        if (!std::isfinite(e.time) || e.time < previous || !std::isfinite(e.position.x) ||
-            !std::isfinite(e.position.y)) {
+        if (!std::isfinite(e.time) || e.time < previous || !std::isfinite(e.event.position.x) ||
+            !std::isfinite(e.event.position.y)) {
             std::fprintf(stderr, "accepted an event out of order or off the numbers (line %d)\n", e.line);
             std::abort();
         }

@@ -302,3 +302,38 @@ TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
     EXPECT_EQ(back->events[5].name, "ButtonStart");
     EXPECT_TRUE(back->events[8].quit);
 }
+
+TEST(ReplayText, AMalformedEventLineIsRefusedWithItsLineAndWhy) {
+    engine::Replay r;
+    r.version = "1.2";
+    r.scene = "GameScene";
+    r.screen = {1280, 720};
+    r.store = "starlance-prefs 1\nend 00000000\n";  // two lines: 9 and 10; the newline after it 11
+    r.frameTimes = {{0, 0.02f}};
+    r.frames = 3;
+    const std::string good = r.text();
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"1 jump 0", "r:13: unknown event \"jump\""},
+        {"1 down 0 1", "r:13: down takes 3 values"},
+        {"1 down x 1 2", "r:13: expected a finger number"},
+        {"1 move 0 1 nan", "r:13: expected a position or size in pixels"},
+        {"1 up", "r:13: up takes 1 values"},
+        {"1 cancel 1.5", "r:13: expected a finger number"},
+        {"1 press", "r:13: press takes 1 values"},
+        {"1 screen 0 720", "r:13: a screen is 1 to 8192 pixels wide and high"},
+        {"1 screen 1e39 720", "r:13: expected a position or size in pixels"},
+        {"1 quit now", "r:13: quit takes nothing"},
+        {"1\tup 0", "r:13: expected a frame number, got \"1\tup\""},  // replays separate by spaces only
+        {"1 touch-down 1 2", "r:13: unknown event \"touch-down\""},  // a script's word
+    };
+    for (const auto& c : cases) {
+        std::string text = good;
+        replaceFirst(text, "end 3\n", std::string(c.line) + "\nend 3\n");
+        std::string error;
+        EXPECT_FALSE(engine::Replay::parse(withCheck(text), "r", "1.2", error)) << c.line;
+        EXPECT_EQ(error, c.error) << c.line;
+    }
+}

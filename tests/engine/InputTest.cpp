@@ -69,17 +69,26 @@ TEST(InputScript, ParsesEveryEventKind) {
     std::string error;
     const auto s = InputScript::parse(
         "# a drag\n0.5 touch-down 100 200\n0.6 touch-move 150.5 210 # trailing\n\n0.7 touch-up\n"
-        "1 back\n1.5 press ButtonOK\n2 ad earn\n0.1 quit\n3 background\n4 foreground\n",
+        "1 back\n1.5 press ButtonOK\n2 ad earn\n0.1 quit\n",
         "drag.txt", error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->events.size(), 9u);
-    EXPECT_EQ(s->events[7].kind, ScriptEvent::Kind::Background);
-    EXPECT_EQ(s->events[8].kind, ScriptEvent::Kind::Foreground);
-    EXPECT_EQ(s->events[0].kind, ScriptEvent::Kind::Quit) << "ordered by time";
-    EXPECT_EQ(s->events[1].position, (Vec2{100, 200}));
-    EXPECT_EQ(s->events[2].position, (Vec2{150.5f, 210}));
-    EXPECT_EQ(s->events[5].arg, "ButtonOK");
-    EXPECT_EQ(s->events[6].arg, "earn");
+    ASSERT_EQ(s->events.size(), 7u);
+    EXPECT_TRUE(s->events[0].quit) << "ordered by time";
+    using K = InputEvent::Kind;
+    const struct {
+        K kind;
+        Vec2 position;
+        const char* name;
+    } expected[] = {{K::FingerDown, {100, 200}, ""}, {K::FingerMove, {150.5f, 210}, ""}, {K::FingerUp, {}, ""},
+                    {K::Button, {}, "Cancel"},       {K::Operation, {}, "ButtonOK"},     {K::AdOutcome, {}, "earn"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const ScriptEvent& e = s->events[i + 1];
+        EXPECT_FALSE(e.quit) << i;
+        EXPECT_EQ(e.event.kind, expected[i].kind) << i;
+        EXPECT_EQ(e.event.finger, 0) << "scripts steer the first finger";
+        EXPECT_EQ(e.event.position, expected[i].position) << i;
+        EXPECT_EQ(e.event.name, expected[i].name) << i;
+    }
 }
 
 TEST(InputScript, MalformedLinesNameTheFileAndLine) {
@@ -93,7 +102,6 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"0 jump\n", "s.txt:1:"},
         {"0 ad maybe\n", "s.txt:1:"},
         {"0 touch-up now\n", "s.txt:1:"},
-        {"0 background 1\n", "s.txt:1:"},
         {"0 touch-down x 3\n", "s.txt:1:"},
         {"0 press\n", "s.txt:1:"},
         {"0 touch-down 1 2\n1 touch-move 420 2.6e110\n", "s.txt:2:"},  // finite, but not as a float
@@ -148,14 +156,17 @@ TEST(InputScript, KeyAndPadLinesTakeSdlNames) {
         "pad.txt", error);
     ASSERT_TRUE(s) << error;
     ASSERT_EQ(s->events.size(), 5u);
-    EXPECT_EQ(s->events[0].kind, ScriptEvent::Kind::KeyDown);
-    EXPECT_EQ(s->events[0].arg, "Space") << "SDL's own spelling";
-    EXPECT_EQ(s->events[1].arg, "Left Shift");
-    EXPECT_EQ(s->events[2].arg, "a");
-    EXPECT_TRUE(s->events[2].down);
-    EXPECT_FALSE(s->events[3].down);
-    EXPECT_EQ(s->events[4].arg, "lefty");
-    EXPECT_EQ(s->events[4].value, -0.5f);
+    using K = InputEvent::Kind;
+    EXPECT_EQ(s->events[0].event.kind, K::KeyDown);
+    EXPECT_EQ(s->events[0].event.name, "Space") << "SDL's own spelling";
+    EXPECT_EQ(s->events[1].event.kind, K::KeyUp);
+    EXPECT_EQ(s->events[1].event.name, "Left Shift");
+    EXPECT_EQ(s->events[2].event.name, "a");
+    EXPECT_EQ(s->events[2].event.kind, K::PadDown);
+    EXPECT_EQ(s->events[3].event.kind, K::PadUp);
+    EXPECT_EQ(s->events[4].event.kind, K::PadAxis);
+    EXPECT_EQ(s->events[4].event.name, "lefty");
+    EXPECT_EQ(s->events[4].event.position.x, -0.5f);
 
     for (const char* bad : {"0 key-down\n", "0 key-down Nokey\n", "0 pad-button a\n", "0 pad-button a sideways\n",
                             "0 pad-button z down\n", "0 pad-axis leftx 1.5\n", "0 pad-axis rightx 0\n",
