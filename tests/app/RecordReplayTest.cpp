@@ -328,6 +328,12 @@ TEST(ReplayText, AMalformedEventLineIsRefusedWithItsLineAndWhy) {
         {"1 quit now", "r:13: quit takes nothing"},
         {"1\tup 0", "r:13: expected a frame number, got \"1\tup\""},  // replays separate by spaces only
         {"1 touch-down 1 2", "r:13: unknown event \"touch-down\""},  // a script's word
+        {"1 key-down", "r:13: key-down takes a key's name"},
+        {"1 key-up Nokey", "r:13: unknown key"},
+        {"1 pad-button a sideways", "r:13: pad-button takes a button and down or up"},
+        {"1 pad-button z up", "r:13: unknown pad button"},
+        {"1 pad-axis rightx 0", "r:13: pad-axis takes leftx or lefty and a value from -1 to 1"},
+        {"1 pad-axis leftx 1.5", "r:13: pad-axis takes leftx or lefty and a value from -1 to 1"},
     };
     for (const auto& c : cases) {
         std::string text = good;
