@@ -198,6 +198,8 @@ const EventLine kLines[] = {
     {"touch-move", K::FingerMove, &ss::kPoint, kInScripts},  // 0.6 touch-move 320 350
     {"touch-up", K::FingerUp, &ss::kNothing, kInScripts},  // 1 touch-up
     {"back", K::Button, &ss::kNothing, kInScripts, "Cancel"},  // 1.2 back
+    {"background", K::Button, &ss::kNothing, kInScripts, kBackgroundButton, true},  // 1.3 background
+    {"foreground", K::Button, &ss::kNothing, kInScripts, kForegroundButton},  // 1.4 foreground
     {"press", K::Operation, &ss::kOperation, kInScripts},  // 2 press ButtonResume
     {"ad", K::AdOutcome, &ss::kAdOutcome, kInScripts},  // 3 ad earn
     {"key-down", K::KeyDown, &ss::kKey, kInScripts},  // 4 key-down Left Shift

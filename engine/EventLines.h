@@ -83,6 +83,9 @@ struct EventLine {
     const EventShape* shape;  ///< the values after the word
     std::uint8_t formats;  ///< `EventFormats`: where the word is read
     std::string_view name = {};  ///< the name a line implies without saying it ("back": "Cancel")
+    /// The line first takes the first finger away, as the window does when the game leaves
+    /// the screen ("background"): two events from one line.
+    bool cancelsTouch = false;
 };
 
 /// The row of `format` (kInScripts or kInReplays) for `word`; nullptr for a word it does not read.

@@ -10,8 +10,9 @@ namespace engine {
 
 namespace {
 
-/// The event after a line's time: quit, or a row of the event lines' table.
-std::string readEvent(std::span<const std::string_view> w, ScriptEvent& e) {
+/// The event after a line's time: quit, or a row of the event lines' table. An event that a
+/// row queues before it goes to `out` first.
+std::string readEvent(std::span<const std::string_view> w, ScriptEvent& e, std::vector<ScriptEvent>& out) {
     const std::string_view word = w[0];
     const auto values = w.subspan(1);
     if (word == "quit") {
@@ -20,7 +21,13 @@ std::string readEvent(std::span<const std::string_view> w, ScriptEvent& e) {
     }
     const EventLine* line = findEventLine(kInScripts, word);
     if (!line) return fmt::format("unknown event \"{}\"", word);
-    return readEventValues(*line, values, e.event);
+    if (const std::string wrong = readEventValues(*line, values, e.event); !wrong.empty()) return wrong;
+    if (line->cancelsTouch) {
+        ScriptEvent cancel = e;
+        cancel.event = {InputEvent::Kind::FingerCancel, 0, {}, ""};
+        out.push_back(std::move(cancel));
+    }
+    return {};
 }
 
 }  // namespace
@@ -43,7 +50,8 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         ScriptEvent e;
         e.time = *t;
         e.line = lines.lineNumber();
-        if (const std::string wrong = readEvent(std::span(w).subspan(1), e); !wrong.empty()) return fail(wrong);
+        if (const std::string wrong = readEvent(std::span(w).subspan(1), e, script.events); !wrong.empty())
+            return fail(wrong);
         script.events.push_back(std::move(e));
     }
     std::stable_sort(script.events.begin(), script.events.end(),

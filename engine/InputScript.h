@@ -1,6 +1,7 @@
 #pragma once
 /// Scripted input for headless runs: a timeline of touches, keys, gamepad buttons and sticks,
-/// back presses, control presses, advertisement outcomes and quit.
+/// back presses, the app leaving the screen and coming back, control presses, advertisement
+/// outcomes and quit.
 
 #include <optional>
 #include <string>
@@ -17,8 +18,9 @@ struct ScriptEvent {
     /// The run is told to quit; otherwise `event` reaches the input.
     bool quit = false;
     /// What the line queues: touches on the first finger (id 0), in screen pixels; "Cancel"
-    /// for back; the operation's name for press; earn, close or fail for ad; SDL's name of a
-    /// key or pad button; a pad axis and its value (in the position's x).
+    /// for back; "Background" (after the first finger is cancelled) and "Foreground"; the
+    /// operation's name for press; earn, close or fail for ad; SDL's name of a key or pad
+    /// button; a pad axis and its value (in the position's x).
     EventRecord event;
     int line = 0;  ///< the line of the script, from 1
 };

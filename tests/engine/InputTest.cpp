@@ -69,18 +69,26 @@ TEST(InputScript, ParsesEveryEventKind) {
     std::string error;
     const auto s = InputScript::parse(
         "# a drag\n0.5 touch-down 100 200\n0.6 touch-move 150.5 210 # trailing\n\n0.7 touch-up\n"
-        "1 back\n1.5 press ButtonOK\n2 ad earn\n0.1 quit\n",
+        "1 back\n1.5 press ButtonOK\n2 ad earn\n0.1 quit\n3 background\n4 foreground\n",
         "drag.txt", error);
     ASSERT_TRUE(s) << error;
-    ASSERT_EQ(s->events.size(), 7u);
+    ASSERT_EQ(s->events.size(), 10u);
     EXPECT_TRUE(s->events[0].quit) << "ordered by time";
     using K = InputEvent::Kind;
     const struct {
         K kind;
         Vec2 position;
         const char* name;
-    } expected[] = {{K::FingerDown, {100, 200}, ""}, {K::FingerMove, {150.5f, 210}, ""}, {K::FingerUp, {}, ""},
-                    {K::Button, {}, "Cancel"},       {K::Operation, {}, "ButtonOK"},     {K::AdOutcome, {}, "earn"}};
+    } expected[] = {{K::FingerDown, {100, 200}, ""},
+                    {K::FingerMove, {150.5f, 210}, ""},
+                    {K::FingerUp, {}, ""},
+                    {K::Button, {}, "Cancel"},
+                    {K::Operation, {}, "ButtonOK"},
+                    {K::AdOutcome, {}, "earn"},
+                    // Leaving the screen takes the finger away first, as a window does.
+                    {K::FingerCancel, {}, ""},
+                    {K::Button, {}, "Background"},
+                    {K::Button, {}, "Foreground"}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const ScriptEvent& e = s->events[i + 1];
         EXPECT_FALSE(e.quit) << i;
@@ -102,6 +110,7 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
         {"0 jump\n", "s.txt:1:"},
         {"0 ad maybe\n", "s.txt:1:"},
         {"0 touch-up now\n", "s.txt:1:"},
+        {"0 background 1\n", "s.txt:1:"},
         {"0 touch-down x 3\n", "s.txt:1:"},
         {"0 press\n", "s.txt:1:"},
         {"0 touch-down 1 2\n1 touch-move 420 2.6e110\n", "s.txt:2:"},  // finite, but not as a float
