@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "engine/TextKit.h"
-#include "tests/engine/NonRegularFiles.h"
+#include "tests/support/NonRegularFiles.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScratchDir.h"
 
