@@ -12,6 +12,7 @@
 #include "scenes/EffectTemplates.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
+#include "src/enemies/EnemyTypes.h"
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/CoinScript.h"
 #include "src/projectiles/EnemyShotScript.h"
@@ -90,31 +91,25 @@ GameObject& beam(GameObject& parent, const char* name, const char* sprite, float
 }
 
 /// An ordinary fighter ("Enemy0".."Enemy3").
-void fighter(GameObject& o, int n, float shotDelay) {
+void fighter(GameObject& o, int n, float shotDelay) {  // its type is its number, kFighter..kSpinner
     ship(o, "Enemy", n, n, n == 3 ? Vec2{0.7f, 0.7f} : Vec2{0.8f, 0.6f}, shotDelay);
 }
 
-// Coins of the special ships, by danger: between the plain fighters' 100 and the heavy
-// ship's 500. The charger only rams; the beam ship's ray empties the hull; the bomber takes
-// the ship outright unless it is shot down first.
-constexpr float kChargerCoin = 150;
-constexpr float kBeamShipCoin = 250;
-constexpr float kBomberCoin = 300;
+// Each type's hit points, speed and coin are in src/enemies/EnemyTypes.h.
 
 /// "Enemy15": charges straight at where the ship is.
-void charger(GameObject& o) { ship(o, "Enemy", 15, 7, {0.85f, 0.55f}, 3.0f).coin = kChargerCoin; }
+void charger(GameObject& o) { ship(o, "Enemy", 15, enemy_type::kCharger, {0.85f, 0.55f}, 3.0f); }
 
 /// "Enemy16": carries a beam that it switches on and off once in view.
 void beamShip(GameObject& o) {
-    EnemyScript& e = ship(o, "Enemy", 16, 6, {0.85f, 0.6f}, 3.0f);
-    e.coin = kBeamShipCoin;
+    EnemyScript& e = ship(o, "Enemy", 16, enemy_type::kBeamShip, {0.85f, 0.6f}, 3.0f);
     GameObject& ray = beam(o, "LaserAttack", "enemy_beam", 12.0f, 0.35f, {1.0f, 0.5f}, 0.0f, false);
     ray.transform().setLocalPosition({-0.45f, 0, 0});
     e.laserAttack = &ray;
 }
 
 /// "Enemy17": detonates once it is far enough left.
-void bomber(GameObject& o) { ship(o, "Enemy", 17, 8, {0.85f, 0.65f}, 3.0f).coin = kBomberCoin; }
+void bomber(GameObject& o) { ship(o, "Enemy", 17, enemy_type::kBomber, {0.85f, 0.65f}, 3.0f); }
 
 /// Volleys per bullet pattern (forward fan, aimed spray, waving arc, rings) of a boss. The
 /// stage boss of the first schedule ("Enemy5") plays short patterns; the later bosses, drawn
@@ -142,8 +137,7 @@ constexpr Vec2 kHeavyBarSize{1.6f, 0.22f};
 /// The heavy ship "Enemy4": boss-class, but its death does not end the stage. It shows its
 /// health bar once hit.
 void heavy(GameObject& o) {
-    EnemyScript& e = ship(o, "Boss", 4, 4, {1.8f, 1.3f}, 2.0f);
-    e.hpAll = 150;
+    EnemyScript& e = ship(o, "Boss", 4, enemy_type::kHeavy, {1.8f, 1.3f}, 2.0f);
     const HealthBarParts bar = healthBar(o, kHeavyBarAt, kHeavyBarSize);
     e.healthBar = bar.bar;
     e.healthBarFill = bar.fill;
@@ -151,7 +145,7 @@ void heavy(GameObject& o) {
 
 /// A stage boss ("Enemy5".."Enemy14") with its two beams and its health bar.
 void boss(GameObject& o, int n) {
-    EnemyScript& e = ship(o, "Boss1", n, 5, {2.8f, 2.4f}, 3.0f);
+    EnemyScript& e = ship(o, "Boss1", n, enemy_type::kBoss, {2.8f, 2.4f}, 3.0f);
     e.maxPatternCount = bossVolleys(n);
     e.YellowLaser =
         &beam(o, "YellowLaser", "boss_beam_yellow", kSweepingBeamLength, kBossBeamWidth, {0.0f, 0.5f}, 150.0f, true);

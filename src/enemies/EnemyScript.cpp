@@ -4,7 +4,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteFill.h"
 #include "engine/render/SpriteRenderer.h"
+#include "src/enemies/AttackCycle.h"
 #include "src/enemies/BossPatterns.h"
+#include "src/enemies/EnemyTypes.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/pools/ObjectManager.h"
@@ -24,50 +26,42 @@ constexpr engine::Vec2 kForwardFan[] = {{-10, 0}, {-9.5f, 2}, {-9.5f, -2}, {-8.5
 constexpr float kEntrySeconds = 3.0f;
 // How early a due call may run: frame times are summed in floating point.
 constexpr double kDueSlack = 1e-4;
-constexpr float kStopToThink = 0.3f;
-constexpr float kPauseAfterPattern = 1.0f;
-constexpr float kPauseAfterBeam = 2.0f;
 constexpr float kBeamSeconds = 10.0f;
 
 }  // namespace
 
+// The boss's cycle: quick to start, two kinds of beam after the four bullet patterns.
+const boss_patterns::CycleSpec EnemyScript::kCycle{
+    .stopToThink = 0.3f,
+    .pauseAfterPattern = 1.0f,
+    .pauseAfterBeam = 2.0f,
+    .lastPattern = boss_patterns::kFirstBeam + 1,
+    .forwardFan = kForwardFan,
+    .sprayMagnitude = 7,
+    .arcMagnitude = 6,
+    .ringEven = 30,
+    .ringOdd = 29,
+    .ringMagnitude = 5,
+};
+using Cycle = boss_patterns::AttackCycle<EnemyScript>;
+
 void EnemyScript::onCreate() {
     spriteRenderer = gameObject().getComponent<engine::SpriteRenderer>();
-    itemObjs2 = {"ItemCoin", "ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
+    itemObjs2.assign(kShipDrops.begin(), kShipDrops.end());
 }
 
 void EnemyScript::onEnable() {
+    using namespace enemy_type;
+    if (type >= 0 && type < kCount) {
+        const EnemyStats& stats = kEnemyStats[static_cast<std::size_t>(type)];
+        if (stats.hp) hp = *stats.hp;
+        if (stats.hpAll) hpAll = *stats.hpAll;
+        speed = stats.speed;
+        coin = stats.coin;
+    }
     switch (type) {
-    case 0:
-        hp = 10;
-        speed = 1.5f;
-        coin = 100;
-        break;
-    case 1:
-        hp = 20;
-        speed = 4;
-        coin = 100;
-        break;
-    case 2:
-        hp = 30;
-        speed = 5;
-        coin = 100;
-        break;
-    case 3:
-        hp = 80;
-        hpAll = 80;
-        speed = 1.2f;
-        coin = 200;
-        break;
-    case 4:
-        hp = 150;
-        speed = 1;
-        coin = 500;
-        break;
-    case 5:
+    case kBoss:
         // The spawner gives the boss its hit points after this.
-        speed = 1;
-        coin = 1000;
         ForgetLastLife();
         if (healthBarFill) healthBarFill->setFillAmount(1.0f);
         if (healthBar) healthBar->setActive(false);
@@ -76,20 +70,10 @@ void EnemyScript::onEnable() {
         stopDue_ = world().time().time() + kEntrySeconds;
         invoke<&EnemyScript::Stop>("Stop", kEntrySeconds);
         break;
-    case 6:
-        hp = 80;
-        speed = 1;
+    case kBeamShip:
         laserYellowDelay = 0;
         laserToggle = false;
         if (laserAttack) laserAttack->setActive(false);
-        break;
-    case 7:
-        hp = 40;
-        speed = 8;
-        break;
-    case 8:
-        hp = 40;
-        speed = 3;
         break;
     default: break;
     }
@@ -100,17 +84,17 @@ void EnemyScript::update() {
     const float dt = world().time().deltaTime();
     CheckBombPosition();
     UpdateLaserAttack();
-    if (type == 4 || type == 5) {
+    if (type == enemy_type::kHeavy || type == enemy_type::kBoss) {
         BossMove();
         UpdateHealthBar();
-    } else if (type == 3) {
+    } else if (type == enemy_type::kSpinner) {
         transform().rotate(100.0f * dt);
     }
-    if (type < 0 || type > 5) return;
+    if (!enemy_type::HasGuns(type)) return;
     time += dt;
     if (time < enemyShotDelay) return;
     time = 0;
-    if (type == 5) return;  // the boss fires from its patterns
+    if (type == enemy_type::kBoss) return;  // the boss fires from its patterns
     Volley();
 }
 
@@ -126,26 +110,27 @@ void EnemyScript::Volley() {
         if (!player) return engine::Vec2{-magnitude, 0.0f};
         return Along((player->transform().position() - from).xy(), magnitude);
     };
+    using namespace enemy_type;
     switch (type) {
-    case 0: Fire("EnemyBulletA", p, {-10, 0}, false); break;
-    case 1: {
+    case kFighter: Fire("EnemyBulletA", p, {-10, 0}, false); break;
+    case kAimer: {
         const engine::Vec3 at{p.x - 0.2f, p.y - 0.2f, p.z};
         Fire("EnemyBulletB", at, towardPlayer(at, 8), false);
         break;
     }
-    case 2:
+    case kGunship:
         Fire("EnemyBulletA", {p.x - 0.7f, p.y + 0.2f, p.z}, {-13, 0}, false);
         Fire("EnemyBulletA", {p.x - 0.7f, p.y - 0.2f, p.z}, {-13, 0}, false);
         Fire("EnemyBulletB", p, towardPlayer(p, 8), false);
         break;
-    case 3: {
+    case kSpinner: {
         const engine::Vec3 at{p.x - 0.7f, p.y + 0.1f, p.z};
         Fire("BossBulletA", at, {-10, 0}, true);
         Fire("BossBulletA", at, Along({-9.5f, 2}, 10), true);
         Fire("BossBulletA", at, Along({-9.5f, -2}, 10), true);
         break;
     }
-    case 4: {
+    case kHeavy: {
         // The slanted shots keep their raw length (about 9.71), slightly slower than the middle one.
         const engine::Vec3 at{p.x - 0.7f, p.y + 0.1f, p.z};
         Fire("BossBulletA", at, {-10, 0}, true);
@@ -162,7 +147,7 @@ void EnemyScript::Fire(const char* kind, engine::Vec3 at, engine::Vec2 impulse, 
 }
 
 void EnemyScript::UpdateLaserAttack() {
-    if (type != 6 || transform().position().x > 8.0f) return;
+    if (type != enemy_type::kBeamShip || transform().position().x > 8.0f) return;
     laserYellowDelay += world().time().deltaTime();
     const bool flip = laserToggle ? laserYellowDelay > 0.7f : laserYellowDelay > 1.4f;
     if (!flip) return;
@@ -172,7 +157,7 @@ void EnemyScript::UpdateLaserAttack() {
 }
 
 void EnemyScript::CheckBombPosition() {
-    if (type != 8 || !gameObject().activeInHierarchy() || transform().position().x > -3.0f) return;
+    if (type != enemy_type::kBomber || !gameObject().activeInHierarchy() || transform().position().x > -3.0f) return;
     if (boomEffect && boomEffect->activeSelf()) return;
     if (boomEffect) boomEffect->setActive(true);
     invoke<&EnemyScript::OffBoomEffect>("OffBoomEffect", 1.0f);
@@ -214,7 +199,7 @@ void EnemyScript::OnHit(int dmg) {
     GlobalData::CountHitEnemy(1);
     gameObject().setActive(false);
     transform().setRotation(0.0f);
-    if (type == 5) {
+    if (type == enemy_type::kBoss) {
         if (GameManager::instance) GameManager::instance->bossStat = GameManager::kBossDestroyed;
         if (manager) manager->StageEnd();
     }
@@ -236,7 +221,7 @@ void EnemyScript::ForgetLastLife() {
     if (PurpleLaser) PurpleLaser->setActive(false);
 }
 
-engine::Vec3 EnemyScript::MuzzlePosition() const {
+engine::Vec3 EnemyScript::Muzzle() const {
     const engine::Vec3 p = transform().position();
     return {p.x + kMuzzle.x, p.y + kMuzzle.y, p.z};
 }
@@ -247,23 +232,14 @@ void EnemyScript::Stop() {
     // time (a boss killed and handed out again in one frame) finds the cycle begun.
     if (cycleScheduled_ || world().time().time() + kDueSlack < stopDue_) return;
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->setVelocity({0.0f, 0.0f});
-    Schedule<&EnemyScript::Think>("Think", kStopToThink);
+    Cycle::AfterStop(*this);
 }
 
-void EnemyScript::Think() {
-    if (!gameObject().activeSelf()) return;
-    patternIndex = boss_patterns::PickPattern(world().random(), boss_patterns::StageIndex(manager), flagLaserOK, 5);
-    curPatternCount = 0;
-    switch (patternIndex) {
-    case 0: FireForward(); break;
-    case 1: FireShot(); break;
-    case 2: FireArc(); break;
-    case 3: FireAround(); break;
-    case 4: YellowLaserOn(); break;
-    case 5: PurpleLaserOn(); break;
-    default: break;
-    }
-}
+void EnemyScript::Think() { Cycle::Think(*this); }
+void EnemyScript::FireForward() { Cycle::FireForward(*this); }
+void EnemyScript::FireShot() { Cycle::FireShot(*this); }
+void EnemyScript::FireArc() { Cycle::FireArc(*this); }
+void EnemyScript::FireAround() { Cycle::FireAround(*this); }
 
 template <auto Step>
 void EnemyScript::Schedule(const char* name, float delay) {
@@ -271,37 +247,9 @@ void EnemyScript::Schedule(const char* name, float delay) {
     invoke<Step>(name, delay);
 }
 
-template <auto Again>
-void EnemyScript::NextVolley(const char* name, float pause) {
-    ++curPatternCount;
-    if (curPatternCount < boss_patterns::VolleyCount(maxPatternCount, patternIndex)) Schedule<Again>(name, pause);
-    else Schedule<&EnemyScript::Think>("Think", kPauseAfterPattern);
-}
-
-void EnemyScript::FireForward() {
-    if (!gameObject().activeSelf()) return;
-    world().log("Fire Forward");
-    boss_patterns::FireFan(objectManager, MuzzlePosition(), kForwardFan, 10);
-    NextVolley<&EnemyScript::FireForward>("FireForward", 0.5f);
-}
-
-void EnemyScript::FireShot() {
-    if (!gameObject().activeSelf()) return;
-    boss_patterns::FireSpray(objectManager, world().random(), MuzzlePosition(), player, 7);
-    NextVolley<&EnemyScript::FireShot>("FireShot", 1.5f);
-}
-
-void EnemyScript::FireArc() {
-    if (!gameObject().activeSelf()) return;
-    boss_patterns::FireArc(objectManager, MuzzlePosition(), curPatternCount,
-                           boss_patterns::VolleyCount(maxPatternCount, 2), 6);
-    NextVolley<&EnemyScript::FireArc>("FireArc", 0.15f);
-}
-
-void EnemyScript::FireAround() {
-    if (!gameObject().activeSelf()) return;
-    boss_patterns::FireRing(objectManager, MuzzlePosition(), boss_patterns::RingSize(curPatternCount, 30, 29), 5);
-    NextVolley<&EnemyScript::FireAround>("FireAround", 1.5f);
+void EnemyScript::BeamsOn(int pattern) {
+    if (pattern == boss_patterns::kFirstBeam) YellowLaserOn();
+    else if (pattern == boss_patterns::kFirstBeam + 1) PurpleLaserOn();
 }
 
 // The beams do not look at the boss: a pending off still hides the beam of a dead boss.
@@ -312,7 +260,7 @@ void EnemyScript::YellowLaserOn() {
 
 void EnemyScript::YellowLaserOff() {
     if (YellowLaser) YellowLaser->setActive(false);
-    Schedule<&EnemyScript::Think>("Think", kPauseAfterBeam);
+    Cycle::AfterBeams(*this);
 }
 
 void EnemyScript::PurpleLaserOn() {
@@ -322,7 +270,7 @@ void EnemyScript::PurpleLaserOn() {
 
 void EnemyScript::PurpleLaserOff() {
     if (PurpleLaser) PurpleLaser->setActive(false);
-    Schedule<&EnemyScript::Think>("Think", kPauseAfterBeam);
+    Cycle::AfterBeams(*this);
 }
 
 // --- bobbing and the health bar -----------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/World.h"
+#include "src/enemies/AttackCycle.h"
 
 namespace engine {
 class SpriteFill;
@@ -19,7 +20,7 @@ class ObjectManager;
 
 class EnemyScript : public engine::Behaviour {
 public:
-    int type = 0;  ///< 0..8, set on the template
+    int type = 0;  ///< an `enemy_type` (EnemyTypes.h), set on the template
     float hp = 5.0f;
     float hpAll = 0.0f;  ///< full hit points (health bar)
     float speed = 3.0f;  ///< units per second; read by the spawner
@@ -80,14 +81,16 @@ public:
     void UpdateHealthBar();
 
 private:
+    friend struct boss_patterns::AttackCycle<EnemyScript>;
+    /// The boss's pauses and pattern sizes.
+    static const boss_patterns::CycleSpec kCycle;
     void ForgetLastLife();
-    engine::Vec3 MuzzlePosition() const;
+    engine::Vec3 Muzzle() const;
     /// Schedules a step of the attack cycle (after the entry's Stop).
     template <auto Step>
     void Schedule(const char* name, float delay);
-    /// Counts the volley just fired and schedules the next one, or `Think` after the last.
-    template <auto Again>
-    void NextVolley(const char* name, float pause);
+    /// The yellow beam for the first beam pattern, the purple one for the second.
+    void BeamsOn(int pattern);
     void DrawBossSpeed();
     void Volley();
 

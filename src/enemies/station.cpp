@@ -3,7 +3,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteFill.h"
 #include "engine/render/SpriteRenderer.h"
+#include "src/enemies/AttackCycle.h"
 #include "src/enemies/BossPatterns.h"
+#include "src/enemies/EnemyTypes.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
 #include "src/shared/GlobalData.h"
@@ -20,8 +22,6 @@ constexpr engine::Vec2 kTopFan[] = {{-10, 0}, {-9.5f, 2}, {-9.5f, -2}, {-8.5f, -
 constexpr engine::Vec2 kBottomFan[] = {{-10, 0}, {-9.5f, 2}, {-9.5f, -2}, {-8.5f, 4}};
 
 constexpr float kDriftSeconds = 5.0f;
-constexpr float kStopToThink = 3.0f;
-constexpr float kPauseAfterPattern = 2.0f;
 constexpr float kBeamSeconds = 10.0f;
 
 void stopBody(engine::GameObject* o) {
@@ -35,9 +35,24 @@ engine::Vec3 muzzle(const engine::GameObject* point, const engine::Transform& fa
 
 }  // namespace
 
+// The station's cycle: slow to start, wider patterns, one pair of beams.
+const boss_patterns::CycleSpec station::kCycle{
+    .stopToThink = 3.0f,
+    .pauseAfterPattern = 2.0f,
+    .pauseAfterBeam = 2.0f,
+    .lastPattern = boss_patterns::kFirstBeam,
+    .forwardFan = kForwardFan,
+    .sprayMagnitude = 8,
+    .arcMagnitude = 8,
+    .ringEven = 40,
+    .ringOdd = 30,
+    .ringMagnitude = 6,
+};
+using Cycle = boss_patterns::AttackCycle<station>;
+
 void station::onCreate() {
     spriteRenderer = gameObject().getComponent<engine::SpriteRenderer>();
-    itemObjs2 = {"ItemPower", "ItemBoom", "ItemBlueLaser", "ItemRedLaser", "ItemShield"};
+    itemObjs2.assign(kStationDrops.begin(), kStationDrops.end());
 }
 
 void station::onEnable() {
@@ -76,54 +91,24 @@ void station::Stop() {
     if (!gameObject().activeSelf()) return;
     stopBody(&gameObject());
     stopBody(enemyCenter);
-    invoke<&station::Think>("Think", kStopToThink);
+    Cycle::AfterStop(*this);
 }
 
-void station::Think() {
-    if (!gameObject().activeSelf()) return;
-    patternIndex = boss_patterns::PickPattern(world().random(), boss_patterns::StageIndex(manager), flagLaserOK, 4);
-    curPatternCount = 0;
-    switch (patternIndex) {
-    case 0: FireForward(); break;
-    case 1: FireShot(); break;
-    case 2: FireArc(); break;
-    case 3: FireAround(); break;
-    case 4: LaserOn(); break;
-    default: break;
-    }
+void station::Think() { Cycle::Think(*this); }
+void station::FireForward() { Cycle::FireForward(*this); }
+void station::FireShot() { Cycle::FireShot(*this); }
+void station::FireArc() { Cycle::FireArc(*this); }
+void station::FireAround() { Cycle::FireAround(*this); }
+
+engine::Vec3 station::Muzzle() const { return transform().position(); }
+
+template <auto Step>
+void station::Schedule(const char* name, float delay) {
+    invoke<Step>(name, delay);
 }
 
-template <auto Again>
-void station::NextVolley(const char* name, float pause) {
-    ++curPatternCount;
-    if (curPatternCount < boss_patterns::VolleyCount(maxPatternCount, patternIndex)) invoke<Again>(name, pause);
-    else invoke<&station::Think>("Think", kPauseAfterPattern);
-}
-
-void station::FireForward() {
-    if (!gameObject().activeSelf()) return;
-    world().log("Fire Forward");
-    boss_patterns::FireFan(objectManager, transform().position(), kForwardFan, 10);
-    NextVolley<&station::FireForward>("FireForward", 0.5f);
-}
-
-void station::FireShot() {
-    if (!gameObject().activeSelf()) return;
-    boss_patterns::FireSpray(objectManager, world().random(), transform().position(), player, 8);
-    NextVolley<&station::FireShot>("FireShot", 1.5f);
-}
-
-void station::FireArc() {
-    if (!gameObject().activeSelf()) return;
-    boss_patterns::FireArc(objectManager, transform().position(), curPatternCount,
-                           boss_patterns::VolleyCount(maxPatternCount, 2), 8);
-    NextVolley<&station::FireArc>("FireArc", 0.15f);
-}
-
-void station::FireAround() {
-    if (!gameObject().activeSelf()) return;
-    boss_patterns::FireRing(objectManager, transform().position(), boss_patterns::RingSize(curPatternCount, 40, 30), 6);
-    NextVolley<&station::FireAround>("FireAround", 1.5f);
+void station::BeamsOn(int pattern) {
+    if (pattern == boss_patterns::kFirstBeam) LaserOn();
 }
 
 void station::LaserOn() {
@@ -137,7 +122,7 @@ void station::LaserOn() {
 void station::LaserOff() {
     if (Laser1) Laser1->setActive(false);
     if (Laser2) Laser2->setActive(false);
-    invoke<&station::Think>("Think", kPauseAfterPattern);
+    Cycle::AfterBeams(*this);
 }
 
 // --- the extra fans ----------------------------------------------------------------------

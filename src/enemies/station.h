@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/World.h"
+#include "src/enemies/AttackCycle.h"
 
 namespace engine {
 class SpriteFill;
@@ -72,7 +73,14 @@ public:
     void StationDamageEffectOff();
 
 private:
+    friend struct boss_patterns::AttackCycle<station>;
+    /// The station's pauses and pattern sizes.
+    static const boss_patterns::CycleSpec kCycle;
     void ForgetLastLife();
-    template <auto Again>
-    void NextVolley(const char* name, float pause);
+    /// Its bullets leave from its middle.
+    engine::Vec3 Muzzle() const;
+    template <auto Step>
+    void Schedule(const char* name, float delay);
+    /// The pair of beams for the beam pattern.
+    void BeamsOn(int pattern);
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "src/enemies/AsteroidScript.h"
 #include "src/enemies/EnemyScript.h"
+#include "src/enemies/EnemyTypes.h"
 #include "src/enemies/center.h"
 #include "src/enemies/station.h"
 #include "src/game/GameManager.h"
@@ -203,7 +204,7 @@ void GameManager::SpawnShip(int code, int point) {
         setVelocity(*o, {-s * kDiagonal, s * kDiagonal});
     } else if (point == 5 || point == 6) {
         setVelocity(*o, {-s * kDiagonal, -s * kDiagonal});
-    } else if (enemy->type == 7) {
+    } else if (enemy->type == enemy_type::kCharger) {
         world().log("kamikaze!!!");
         engine::Vec2 dir{-1, 0};
         if (player) {

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "src/enemies/EnemyScript.h"
+#include "src/enemies/EnemyTypes.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/projectiles/BeamEffectEnemy.h"
@@ -44,8 +45,7 @@ constexpr float kGoalPull = 0.6f;
 constexpr float kFingerMargin = 40.0f;
 /// Seconds between two bombs: one flash clears what cornered the ship.
 constexpr float kBombRest = 1.5f;
-/// The enemy type that blows the ship up once it gets past x -3: shoot it down first.
-constexpr int kBomberType = 8;
+/// The bomber (`enemy_type::kBomber`) blows the ship up once it gets past x -3: shoot it down first.
 constexpr float kBomberLine = -3.0f;
 /// How far short of its line a bomber gets before the bomb goes, when shots have not done it.
 constexpr float kBomberLastChance = 1.2f;
@@ -248,7 +248,7 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
         // looking through every object's behaviours.
         const bool laser = o.tag() == "Laser";
         if (const auto* e = lethal && !laser && o.tag() == "Enemy" ? o.getComponent<EnemyScript>() : nullptr;
-            e && e->type == kBomberType)
+            e && e->type == enemy_type::kBomber)
             TrackBomber(t);
         if (const auto* beam = laser ? o.getComponent<BeamEffectEnemy>() : nullptr; beam && beam->flagRotete) {
             // A turning beam is judged where it will have turned to.

@@ -60,15 +60,22 @@ TEST(EnemyActivation, StartingValuesByType) {
     };
     // -1 marks a value the type leaves alone (the constructor's 5, 0, 3, 0).
     const Case cases[] = {{0, 10, -1, 1.5f, 100}, {1, 20, -1, 4, 100},  {2, 30, -1, 5, 100}, {3, 80, 80, 1.2f, 200},
-                          {4, 150, -1, 1, 500},   {5, -1, -1, 1, 1000}, {6, 80, -1, 1, -1},  {7, 40, -1, 8, -1},
-                          {8, 40, -1, 3, -1},     {9, -1, -1, -1, -1}};
+                          {4, 150, 150, 1, 500},  {5, -1, -1, 1, 1000}, {6, 80, -1, 1, 250}, {7, 40, -1, 8, 150},
+                          {8, 40, -1, 3, 300},    {9, -1, -1, -1, -1}};
     for (const Case& c : cases) {
         EnemyWorld w;
         EnemyScript& e = w.enemy(c.type);
-        EXPECT_FLOAT_EQ(e.hp, c.hp < 0 ? 5.0f : c.hp) << c.type;
-        EXPECT_FLOAT_EQ(e.hpAll, c.hpAll < 0 ? 0.0f : c.hpAll) << c.type;
-        EXPECT_FLOAT_EQ(e.speed, c.speed < 0 ? 3.0f : c.speed) << c.type;
-        EXPECT_FLOAT_EQ(e.coin, c.coin < 0 ? 0.0f : c.coin) << c.type;
+        // Every life starts from the type's values, whatever the last one left.
+        for (int life = 0; life < 2; ++life) {
+            EXPECT_FLOAT_EQ(e.hp, c.hp < 0 ? 5.0f : c.hp) << c.type;
+            EXPECT_FLOAT_EQ(e.hpAll, c.hpAll < 0 ? 0.0f : c.hpAll) << c.type;
+            EXPECT_FLOAT_EQ(e.speed, c.speed < 0 ? 3.0f : c.speed) << c.type;
+            EXPECT_FLOAT_EQ(e.coin, c.coin < 0 ? 0.0f : c.coin) << c.type;
+            if (c.hp >= 0) e.hp = 1;
+            if (c.speed >= 0) e.speed = 0;
+            e.gameObject().setActive(false);
+            e.gameObject().setActive(true);
+        }
         ASSERT_EQ(e.itemObjs2.size(), 6u);
         EXPECT_EQ(e.itemObjs2[0], "ItemCoin");
         EXPECT_EQ(e.itemObjs2[5], "ItemShield");
