@@ -134,7 +134,7 @@ void Pilot::BeginDemo() {
     world().loadScene("GameScene");
 }
 
-void Pilot::EndDemo() {
+void Pilot::EndDemo(bool play) {
     if (!demoRunning_) return;
     demoRunning_ = false;
     if (GlobalData* g = GlobalData::instance) {
@@ -158,18 +158,21 @@ void Pilot::EndDemo() {
     if (tapDown_) world().input().fingerUp(kTapFinger);
     tapDown_ = false;
     world().log("Pilot: demo over");
-    world().loadScene("IntroScene");
+    // The caption's word: a tap plays, from the stored progress as START does.
+    world().loadScene(play ? "GameScene" : "IntroScene");
     world().destroy(gameObject());
 }
 
-bool Pilot::PlayerTouched() const {
+Pilot::Touched Pilot::PlayerTouched() const {
     const engine::Input& in = world().input();
-    if (in.buttonDown("Cancel") || in.anyKeyOrPadPressed()) return true;
+    if (in.buttonDown("Cancel")) return Touched::Back;
+    if (in.anyKeyOrPadPressed()) return Touched::Play;
     for (int i = 0; i < in.touchCount(); ++i) {
         const engine::Touch& t = in.touch(i);
-        if (t.fingerId != kSteerFinger && t.fingerId != kTapFinger && t.phase == engine::TouchPhase::Began) return true;
+        if (t.fingerId != kSteerFinger && t.fingerId != kTapFinger && t.phase == engine::TouchPhase::Began)
+            return Touched::Play;
     }
-    return false;
+    return Touched::Nothing;
 }
 
 void Pilot::update() {
@@ -192,8 +195,9 @@ void Pilot::update() {
         // One stage is the demonstration: its clearing, the ship's last life or a tap ends it.
         const bool over = world().sceneName() == "EndScene" ||
                           (world().sceneName() == "GameScene" && gm && gm->bossStat == GameManager::kStageCleared);
-        if (over || PlayerTouched()) {
-            EndDemo();
+        const Touched touched = PlayerTouched();
+        if (over || touched != Touched::Nothing) {
+            EndDemo(!over && touched == Touched::Play);
             return;
         }
     }

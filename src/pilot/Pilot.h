@@ -38,8 +38,9 @@ public:
     void onDestroy() override;
     void update() override;
 
-    /// Ends the demonstration: the store and the shared data as they were, the title again.
-    void EndDemo();
+    /// Ends the demonstration: the store and the shared data as they were, then the title
+    /// again, or, when `play`, a game as the title's START begins it ("tap to play").
+    void EndDemo(bool play = false);
 
 private:
     /// Something to avoid (weight > 0) or to collect (weight < 0), as seen this frame.
@@ -61,7 +62,9 @@ private:
     };
 
     void BeginDemo();
-    bool PlayerTouched() const;
+    /// What the player did to the demonstration this frame.
+    enum class Touched { Nothing, Back, Play };
+    Touched PlayerTouched() const;
     void Look(const PlayerScript& ship, const GameManager& gm);
     /// A foe's beams that are off now: where they will flash on is no place to wait.
     void LookForBeams(const engine::GameObject& foe, engine::Vec2 velocity, engine::Vec2 shipAt, int depth);

@@ -1,5 +1,6 @@
-// The title's demonstration: 20 s without a touch, the pilot plays a stage under a caption,
-// any tap or the back key returns to the title, and the store is never written.
+// The title's demonstration: 20 s without a touch, the pilot plays a stage under a caption;
+// a tap plays a game as START does, the back key returns to the title, and the demo never
+// writes the store.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/Prefs.h"
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
@@ -19,6 +21,9 @@
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
 #include "support/FileBytes.h"
+#include "tests/app/RunBinary.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/TraceReader.h"
 
 namespace fs = std::filesystem;
 
@@ -110,20 +115,30 @@ TEST_F(Title, ATouchPutsTheDemoOffForAnotherTwentySeconds) {
     EXPECT_EQ(scene(), "GameScene");
 }
 
-TEST_F(Title, AnyTapOrTheBackKeyEndsTheDemoAndLeavesTheStoreAsItWas) {
-    for (bool backKey : {false, true}) {
+TEST_F(Title, ATapOnTheDemoPlaysFromTheStoredStageAndTheBackKeyReturnsToTheTitle) {
+    for (bool backKey : {true, false}) {
         runUntil([&] { return scene() == "GameScene"; }, 25.0);
         runUntil([] { return false; }, 8.0);  // the pilot plays
         if (backKey) world->input().pressButton("Cancel");
         else tap();
-        EXPECT_TRUE(runUntil([&] { return scene() == "IntroScene"; }, 0.2)) << "back key " << backKey;
-        EXPECT_EQ(Pilot::instance, nullptr);
+        runUntil([] { return Pilot::instance == nullptr; }, 0.2);
+        world->frame(kDt);  // the scene it loads
+        EXPECT_EQ(Pilot::instance, nullptr) << "back key " << backKey;
         EXPECT_FALSE(world->quitRequested()) << "the back key leaves the demo, not the game";
         EXPECT_EQ(world->time().timeScale(), 1.0f);
-        EXPECT_EQ(world->prefs().getInt("Stage"), 4);
-        EXPECT_EQ(world->prefs().getInt("Boom"), 2);
-        world->prefs().flush();
-        EXPECT_TRUE(storeUntouched());
+        if (backKey) {
+            EXPECT_EQ(scene(), "IntroScene");
+            EXPECT_EQ(world->prefs().getInt("Stage"), 4);
+            EXPECT_EQ(world->prefs().getInt("Boom"), 2);
+            world->prefs().flush();
+            EXPECT_TRUE(storeUntouched()) << "the demo wrote nothing";
+            continue;
+        }
+        // "tap to play": the game START would begin, at the stored stage.
+        ASSERT_EQ(scene(), "GameScene");
+        ASSERT_NE(GameManager::instance, nullptr);
+        EXPECT_EQ(GameManager::instance->stage, 4);
+        EXPECT_FLOAT_EQ(GameManager::instance->coin, 1234.0f);
     }
 }
 
@@ -153,7 +168,7 @@ TEST_F(Title, SettingsSwitchedButNotConfirmedStillHoldWhenTheTitleComesBackAfter
     ASSERT_FALSE(GlobalData::instance->flagBGMOn);
     ASSERT_TRUE(runUntil([&] { return scene() == "GameScene"; }, 25.0));
     runUntil([] { return false; }, 3.0);
-    tap();
+    world->input().pressButton("Cancel");
     ASSERT_TRUE(runUntil([&] { return scene() == "IntroScene"; }, 0.2));
     world->frame(kDt);  // the title's first frame
     EXPECT_FALSE(GlobalData::instance->flagBGMOn) << "the title does not load the store's settings again";
@@ -163,6 +178,40 @@ TEST_F(Title, SettingsSwitchedButNotConfirmedStillHoldWhenTheTitleComesBackAfter
     EXPECT_FALSE(BgmManager::instance->bgmSource->isPlaying()) << "the title music stays off";
     world->prefs().flush();
     EXPECT_TRUE(storeUntouched()) << "still unconfirmed";
+}
+
+TEST(DemoThroughTheBinary, ATapPlaysTheStoredStageAndTheBackKeyReturnsToTheTitle) {
+    struct Case {
+        const char* input;
+        const char* scene;  // what loads when the demo ends
+        const char* banner;
+    };
+    for (const Case c : {Case{"21.5 touch-down 60 60\n21.6 touch-up\n", "GameScene", "STAGE 5\nSTART"},
+                         Case{"21.5 back\n", "IntroScene", nullptr}}) {
+        SCOPED_TRACE(c.input);
+        const testsupport::ScratchDir dir("demo_tap");
+        const std::string store = (dir.path() / "p.txt").string(), trace = (dir.path() / "t.jsonl").string();
+        {
+            engine::Prefs p(store);
+            p.setInt("Stage", 4);
+            ASSERT_TRUE(p.flush());
+        }
+        std::ofstream(dir.path() / "in.txt") << c.input;
+        const Outcome o = runBinary("--headless --seed 3 --seconds 24 --prefs " + store + " --input " +
+                                    (dir.path() / "in.txt").string() + " --trace " + trace);
+        ASSERT_EQ(o.code, 0) << o.out;
+        std::string after;  // the scene that loaded when the demo ended, and the banners after
+        bool over = false;
+        for (const std::string& l : tracetest::lines(trace)) {
+            if (l.find("Pilot: demo over") != std::string::npos) over = true;
+            else if (over && tracetest::is(l, "scene")) after += tracetest::field(l, "name") + ";";
+            else if (over && l.find("\"obj\":\"StageBanner\"") != std::string::npos)
+                after += tracetest::field(l, "text") + ";";
+        }
+        EXPECT_EQ(after.rfind(c.scene, 0), 0u) << after;
+        if (c.banner) EXPECT_NE(after.find(c.banner), std::string::npos) << after;
+        else EXPECT_EQ(after.find("STAGE"), std::string::npos) << after;
+    }
 }
 
 }  // namespace
