@@ -27,7 +27,8 @@ void endTitle(World& w, GameObject& canvas, EndScript& end) {
     engine::Text& big =
         kit::label(w, "GameOver", title, kCentre, {0, 200}, {screen::kColumnWidth, 120}, "GAME OVER", 96);
     big.color = {1.0f, 0.45f, 0.4f, 1};
-    end.bestText = &screen::bestLine(w, title, 100);
+    end.runText = &kit::label(w, "RunText", title, kCentre, {0, 118}, {screen::kColumnWidth, 44}, "", 30);
+    end.bestText = &screen::bestLine(w, title, 74);
     title.setActive(false);
 }
 
@@ -48,7 +49,9 @@ void endMenu(World& w, GameObject& canvas, EndScript& end, Admob2& ads) {
     menu.addComponent<ADEffect>().BG = &glow.gameObject();
     screen::menuButton(w, "AdButton", menu, {-190, -190}, {400, 96}, "WATCH AD: 40 s POWER-UPS", "UserChoseToWatchAd",
                        [&ads] { ads.UserChoseToWatchAd(); });
-    screen::menuButton(w, "QuitButton", menu, {230, -190}, {240, 96}, "QUIT", "ButtonQuit",
+    screen::menuButton(w, "ScoresButton", menu, {137, -190}, {214, 96}, "SCORES", "ButtonScores",
+                       [&end] { end.ButtonScores(); });
+    screen::menuButton(w, "QuitButton", menu, {352, -190}, {176, 96}, "QUIT", "ButtonQuit",
                        [&end] { end.ButtonQuit(); });
     menu.setActive(false);
 }
@@ -63,6 +66,7 @@ void buildEndScene(engine::World& w) {
     GameObject& canvas = screen::addCanvas(w);
     endTitle(w, canvas, end);
     endMenu(w, canvas, end, ads);
+    end.ScoresSet = &screen::scoresPanel(w, canvas, end.scoresText, [&end] { end.ScoresBack(); });
     // Shown 1 s after a reward: the game goes on by itself 6 s later.
     screen::rewardPanel(w, canvas, "The game goes on in a moment…", end.RewardTitle, end.RewardMenu);
 }

@@ -32,11 +32,13 @@ void mainMenu(World& w, GameObject& canvas, IntroMenuScript& menu) {
     screen::menuButton(
         w, "StartButton", set, {0, -40}, {440, 112}, "START", "ButtonStart", [&menu] { menu.ButtonStart(); }, true);
     const float y = -185;
-    screen::menuButton(w, "NewGameButton", set, {-300, y}, {280, 88}, "NEW GAME", "ButtonInit",
+    screen::menuButton(w, "NewGameButton", set, {-336, y}, {212, 88}, "NEW GAME", "ButtonInit",
                        [&menu] { menu.ButtonInit(); });
-    screen::menuButton(w, "SettingsButton", set, {0, y}, {280, 88}, "SETTINGS", "GameConfig",
+    screen::menuButton(w, "SettingsButton", set, {-112, y}, {212, 88}, "SETTINGS", "GameConfig",
                        [&menu] { menu.GameConfig(); });
-    screen::menuButton(w, "QuitButton", set, {300, y}, {280, 88}, "QUIT", "ButtonQuit", [&menu] { menu.ButtonQuit(); });
+    screen::menuButton(w, "ScoresButton", set, {112, y}, {212, 88}, "SCORES", "ButtonScores",
+                       [&menu] { menu.ButtonScores(); });
+    screen::menuButton(w, "QuitButton", set, {336, y}, {212, 88}, "QUIT", "ButtonQuit", [&menu] { menu.ButtonQuit(); });
     kit::label(w, "Hint", set, kCentre, {0, -290}, {screen::kColumnWidth, 40},
                "Drag anywhere to steer  ·  the ship fires on its own", 24)
         .bold = false;
@@ -51,6 +53,7 @@ void buildIntroScene(engine::World& w) {
     menu.demoPilot = pilotTemplate(true);
     GameObject& canvas = screen::addCanvas(w);
     mainMenu(w, canvas, menu);
+    menu.ScoresSet = &screen::scoresPanel(w, canvas, menu.scoresText, [&menu] { menu.ScoresBack(); });
     GameObject& settings = screen::settingsPage(w, canvas, menu);
     screen::optionsPage(w, canvas, settings, options);
     screen::resetPage(w, canvas, menu,

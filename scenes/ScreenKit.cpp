@@ -165,6 +165,17 @@ GameObject& optionsPage(World& w, GameObject& parent, GameObject& settings, Opti
     return set;
 }
 
+GameObject& scoresPanel(World& w, GameObject& canvas, engine::Text*& lines, std::function<void()> back) {
+    GameObject& set = panel(w, "ScoresSet", canvas);
+    card(w, set, {0, 0}, {820, 560});
+    kit::label(w, "Title", set, kit::kCentre, {0, 215}, {600, 70}, "BEST RUNS", 48);
+    lines = &kit::label(w, "ScoreLines", set, kit::kCentre, {0, 30}, {760, 250}, "", 28);
+    lines->bold = false;
+    menuButton(w, "ScoresBackButton", set, {0, -200}, {300, 92}, "BACK", "ScoresBack", std::move(back), true);
+    set.setActive(false);
+    return set;
+}
+
 void rewardPanel(World& w, GameObject& canvas, const char* soon, GameObject*& title, GameObject*& body) {
     GameObject& top = panel(w, "RewardTitle", canvas);
     title = &top;

@@ -68,6 +68,11 @@ void settingRow(engine::World& w, engine::GameObject& set, float y, const char* 
                 const char* offOp, engine::GameObject*& onCarrier, engine::GameObject*& offCarrier,
                 std::function<void()> on, std::function<void()> off, float height = 90.0f);
 
+/// The score table's panel under `canvas`, hidden: "BEST RUNS", the table's lines (to
+/// `lines`) and BACK, bound to "ScoresBack" and `back`.
+engine::GameObject& scoresPanel(engine::World& w, engine::GameObject& canvas, engine::Text*& lines,
+                                std::function<void()> back);
+
 /// The reward panel under `canvas`, hidden: its title ("REWARD!") to `title`, its body to
 /// `body`, which says what the reward gives and, in `soon`, how the game goes on.
 void rewardPanel(engine::World& w, engine::GameObject& canvas, const char* soon, engine::GameObject*& title,

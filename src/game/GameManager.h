@@ -260,6 +260,10 @@ private:
 
     // Stage end and game over.
     void CheckPlayerDie();
+    /// The run ends here (game over, SAVE & QUIT): it enters the score table once, with its
+    /// score and stage, and the shared data keeps it for the ending screen.
+    void EnterRun();
+    bool runEntered_ = false;  ///< this scene's run has entered the table
     void GotoEndScene();
     void initBossDieCheck();
     void CheckBossDie();

@@ -128,6 +128,7 @@ void GameManager::GameInfoInitial() {
 
 void GameManager::GameExit() {
     world().setTimeScale(1.0f);
+    EnterRun();  // before the save raises the best record, so a new best is seen as one
     GameInfoSave();
     world().quit();
 }

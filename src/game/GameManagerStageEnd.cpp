@@ -1,12 +1,14 @@
 // The controller from the boss's fall to the next stage, the ship's returns after a lost
 // life, the end of the game, and the two watchers the frame loop runs.
 
+#include "engine/Calendar.h"
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/screens/BestRecord.h"
+#include "src/screens/ScoreTable.h"
 #include "src/shared/GlobalData.h"
 
 namespace {
@@ -141,8 +143,24 @@ void GameManager::CheckPlayerDie() {
 
 void GameManager::GotoEndScene() {
     if (GlobalData::instance) GlobalData::instance->flagRewardItems = false;
+    EnterRun();
     BestRecord::Note(world().prefs(), coin, stage);  // the points of the last stage count too
     world().loadScene("EndScene");
+}
+
+void GameManager::EnterRun() {
+    if (runEntered_) return;
+    runEntered_ = true;
+    engine::Prefs& prefs = world().prefs();
+    const float best = BestRecord::Load(prefs).score;
+    const int place = ScoreTable::Enter(prefs, {coin, stage, engine::todayUtc()});
+    if (GlobalData* g = GlobalData::instance) {
+        g->flagLastRun = true;
+        g->lastRunScore = coin;
+        g->lastRunStage = stage;
+        g->lastRunNewBest = coin > best;
+        g->lastRunPlace = place;
+    }
 }
 
 // --- boss-death watchdog --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "src/screens/BestRecord.h"
+#include "src/screens/ScoreTable.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/FormatN0.h"
 #include "src/shared/GlobalData.h"
@@ -33,6 +34,7 @@ void EndScript::update() {
         data->flagRewardItems = true;
         show(EndTitle, false);
         show(EndMenu, false);
+        show(ScoresSet, false);
         invoke<&EndScript::RewardPanelDisp>("RewardPanelDisp", kRewardPanelDelay);
     }
 }
@@ -63,6 +65,19 @@ void EndScript::ButtonQuit() {
     world().quit();
 }
 
+void EndScript::ButtonScores() {
+    show(EndTitle, false);
+    show(EndMenu, false);
+    if (scoresText) scoresText->setText(ScoreTable::Load(world().prefs()).Lines());
+    show(ScoresSet, true);
+}
+
+void EndScript::ScoresBack() {
+    show(ScoresSet, false);
+    show(EndTitle, true);
+    show(EndMenu, true);
+}
+
 void EndScript::CheckESCButton() {
     // While the reward panel shows, the game restarts by itself: the back key waits.
     if (RewardMenu && RewardMenu->activeSelf()) return;
@@ -72,6 +87,13 @@ void EndScript::CheckESCButton() {
 void EndScript::ShowRecord() {
     const engine::Prefs& prefs = world().prefs();
     if (bestText) bestText->setText(BestRecord::Load(prefs).Line());
+    const GlobalData* data = GlobalData::instance;
+    if (runText && data && data->flagLastRun) {
+        runText->setText(fmt::format("THIS RUN {}   \u00b7   STAGE {}{}", formatN0(data->lastRunScore),
+                                     formatN0(static_cast<double>(data->lastRunStage) + 1),
+                                     data->lastRunNewBest ? "   \u00b7   NEW BEST!" : ""));
+        if (data->lastRunNewBest) runText->color = {1.0f, 0.82f, 0.35f, 1};
+    }
     if (continueText) {
         const std::int32_t stage = std::max(prefs.getInt("Stage"), std::int32_t{0});  // as the game loads it
         continueText->setText(

@@ -17,6 +17,9 @@ public:
     engine::GameObject* RewardMenu = nullptr;  ///< the reward panel
     engine::Text* bestText = nullptr;  ///< the best score and furthest stage
     engine::Text* continueText = nullptr;  ///< which stage the continue control plays
+    engine::Text* runText = nullptr;  ///< this run's score and stage, and whether it is a new best
+    engine::GameObject* ScoresSet = nullptr;  ///< the score table's panel
+    engine::Text* scoresText = nullptr;  ///< the score table's lines
 
     /// Seconds from the scene's opening to the title, and to the menu.
     static constexpr float kTitleDelay = 1.5f;
@@ -34,6 +37,9 @@ public:
     void ButtonStart();
     void ButtonInit();
     void ButtonQuit();
+    /// The score table, from the ending menu; BACK returns to it.
+    void ButtonScores();
+    void ScoresBack();
 
 private:
     void CheckESCButton();

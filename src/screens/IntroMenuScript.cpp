@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "src/pilot/Pilot.h"
 #include "src/screens/BestRecord.h"
+#include "src/screens/ScoreTable.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
 #include "src/shared/Show.h"
@@ -64,6 +65,17 @@ void IntroMenuScript::GameConfig() {
     LoadToggleConfigData();
     if (replayText) replayText->setText("SAVE REPLAY");
     show(ConfigMenuSet, true);
+}
+
+void IntroMenuScript::ButtonScores() {
+    show(MainMenuSet, false);
+    if (scoresText) scoresText->setText(ScoreTable::Load(world().prefs()).Lines());
+    show(ScoresSet, true);
+}
+
+void IntroMenuScript::ScoresBack() {
+    show(ScoresSet, false);
+    show(MainMenuSet, true);
 }
 
 // --- settings panel ----------------------------------------------------------------------

@@ -22,6 +22,8 @@ public:
     engine::GameObject* ToggleVibrationOn = nullptr;  ///< vibration on
     engine::GameObject* ToggleVibrationOff = nullptr;  ///< vibration off
     engine::Text* bestText = nullptr;  ///< the best score and furthest stage
+    engine::GameObject* ScoresSet = nullptr;  ///< the score table's panel
+    engine::Text* scoresText = nullptr;  ///< the score table's lines
     engine::Template demoPilot;  ///< the pilot of the demonstration that plays when no one does
     float demoAfter = 20.0f;  ///< seconds without a touch before the demonstration
     float idleTime = 0.0f;  ///< seconds since the last touch
@@ -37,6 +39,9 @@ public:
     void ButtonQuit();
     void GameExit();
     void GameConfig();
+    /// The score table, from the main menu; BACK returns to it.
+    void ButtonScores();
+    void ScoresBack();
     // Controls of the settings panel.
     /// Saves the replay of this run so far beside the preference store (for bug reports).
     void SaveReplay();

@@ -34,6 +34,13 @@ public:
     engine::RoutineHandle coroutine;
     engine::RoutineHandle coroutinePop;
 
+    // The run that ended last (game over, SAVE & QUIT), for the ending screen; not stored.
+    bool flagLastRun = false;  ///< a run has ended in this session
+    float lastRunScore = 0.0f;  ///< its score
+    std::int32_t lastRunStage = 0;  ///< the index of the stage it ended in
+    bool lastRunNewBest = false;  ///< its score beat the best record
+    std::int32_t lastRunPlace = -1;  ///< its place in the score table, 0 first; -1 for none
+
     void onCreate() override;
     void onDestroy() override;
 

@@ -162,7 +162,10 @@ TEST(Keys, TheTitleAndItsSettingsAreWalkedByKeys) {
     EXPECT_EQ(g.focus(), "ButtonInit");
     g.tap("Right");
     g.tap("Right");
+    EXPECT_EQ(g.focus(), "ButtonScores");
+    g.tap("Right");
     EXPECT_EQ(g.focus(), "ButtonQuit");
+    g.tap("Left");
     g.tap("Left");
     g.tap("Return");
     EXPECT_EQ(g.focus(), "DoBGMOn") << "the settings page opens on its first control";
