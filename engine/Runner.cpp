@@ -31,6 +31,13 @@ std::string logFileBeside(const std::string& storePath) {
     return (std::filesystem::path(storePath).parent_path() / "starlance.log").string();
 }
 
+/// Where the window saves its replays: the store's folder; "" for a store in memory.
+std::string replayFolder(const std::string& storePath) {
+    if (storePath.empty()) return {};
+    const std::string folder = std::filesystem::path(storePath).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
 }  // namespace
 
 /// Everything a run holds between its frames.
@@ -84,59 +91,74 @@ RunResult Runner::run() {
 
 bool Runner::begin() {
     session_ = std::make_unique<Session>();
+    if (!loadReplay()) return false;
+    chooseSeed();
+    if (!loadScript()) return false;
+    // A replay starts from the store it recorded, in memory: it never touches the player's.
+    const std::string storePath = session_->replay             ? std::string()
+                                  : options_.prefsPath.empty() ? Prefs::defaultPath()
+                                                               : options_.prefsPath;
+    std::string storeAtStart;
+    return checkFiles(storePath) && makeWorld(storePath, storeAtStart) && startPlatform() &&
+           startScene(storePath, std::move(storeAtStart));
+}
+
+bool Runner::refuse(int code, const char* reason, std::string_view message) {
+    complain(message);
+    result_ = {code, reason};
+    return false;
+}
+
+bool Runner::loadReplay() {
+    if (options_.replayFile.empty()) return true;
     Session& s = *session_;
-    auto fail = [&](int code, const char* reason) {
-        result_ = {code, reason};
-        return false;
-    };
-    if (!options_.replayFile.empty()) {
-        std::string error;
-        s.replay = Replay::load(options_.replayFile, options_.version, error);
-        if (!s.replay) {
-            complain(fmt::format("{}; the replay is not played", error));
-            return fail(2, "bad-replay");
-        }
-        // The replay decides everything that changes play.
-        options_.headless = true;
-        options_.seed = s.replay->seed;
-        options_.scene = s.replay->scene;
-        options_.autoplay = s.replay->autoplay;
-        options_.width = std::max(1, static_cast<int>(std::lround(s.replay->screen.x)));
-        options_.height = std::max(1, static_cast<int>(std::lround(s.replay->screen.y)));
-    }
+    std::string error;
+    s.replay = Replay::load(options_.replayFile, options_.version, error);
+    if (!s.replay) return refuse(2, "bad-replay", fmt::format("{}; the replay is not played", error));
+    // The replay decides everything that changes play.
+    options_.headless = true;
+    options_.seed = s.replay->seed;
+    options_.scene = s.replay->scene;
+    options_.autoplay = s.replay->autoplay;
+    options_.width = std::max(1, static_cast<int>(std::lround(s.replay->screen.x)));
+    options_.height = std::max(1, static_cast<int>(std::lround(s.replay->screen.y)));
+    return true;
+}
+
+void Runner::chooseSeed() {
+    Session& s = *session_;
     s.seed =
         options_.seed.value_or(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     if (!options_.seed) std::printf("seed %llu\n", static_cast<unsigned long long>(s.seed));
+}
 
-    if (!options_.inputFile.empty()) {
-        std::string error;
-        s.script = InputScript::load(options_.inputFile, error);
-        if (!s.script) {
-            complain(error);
-            return fail(2, "bad-input");
-        }
-    }
+bool Runner::loadScript() {
+    if (options_.inputFile.empty()) return true;
+    std::string error;
+    session_->script = InputScript::load(options_.inputFile, error);
+    return session_->script ? true : refuse(2, "bad-input", error);
+}
 
-    World::Options wo;
-    wo.seed = s.seed;
-    // A replay starts from the store it recorded, in memory: it never touches the player's.
-    wo.prefsPath = s.replay ? std::string() : options_.prefsPath.empty() ? Prefs::defaultPath() : options_.prefsPath;
-    if (std::string why; !s.replay && !Prefs::checkPath(wo.prefsPath, why)) {
-        complain(fmt::format("the preference file {} {}; give --prefs the path of a file (made on the first save)",
-                             wo.prefsPath, why));
-        return fail(2, "bad-prefs");
-    }
-    if (const std::string why = checkOutputs(wo.prefsPath); !why.empty()) {
-        complain(why);
-        return fail(2, "bad-output");
-    }
+bool Runner::checkFiles(const std::string& storePath) {
+    if (std::string why; !session_->replay && !Prefs::checkPath(storePath, why))
+        return refuse(2, "bad-prefs",
+                      fmt::format("the preference file {} {}; give --prefs the path of a file (made on the first save)",
+                                  storePath, why));
+    if (const std::string why = checkOutputs(storePath); !why.empty()) return refuse(2, "bad-output", why);
     // The replay is written when the run ends; its file is made now, so a folder that cannot
     // take it stops the run before it starts.
-    if (std::string why; !options_.recordFile.empty() && !s.record.open(options_.recordFile, 0600, why)) {
-        complain(fmt::format("the replay {} cannot be written ({}); give --record the path of a file",
-                             options_.recordFile, why));
-        return fail(2, "bad-record");
-    }
+    if (std::string why; !options_.recordFile.empty() && !session_->record.open(options_.recordFile, 0600, why))
+        return refuse(2, "bad-record",
+                      fmt::format("the replay {} cannot be written ({}); give --record the path of a file",
+                                  options_.recordFile, why));
+    return true;
+}
+
+bool Runner::makeWorld(const std::string& storePath, std::string& storeAtStart) {
+    Session& s = *session_;
+    World::Options wo;
+    wo.seed = s.seed;
+    wo.prefsPath = storePath;
     wo.assetRoot = options_.assetRoot;
     wo.quietLog = !options_.verbose;
     wo.headless = options_.headless;
@@ -145,43 +167,46 @@ bool Runner::begin() {
     World& world = s.world.emplace(wo);
     world.trace().reportCloseTo(&s.traceCloseError);
     if (s.replay) world.prefs().assign(s.replay->store);
-    std::string storeAtStart = world.prefs().text();
-    if (std::string missing; !Sprites::indexPresent(world.resources().root(), missing)) {
-        complain(missing);
-        return fail(1, "no-assets");
-    }
-    if (std::string why; !options_.traceFile.empty() && !world.trace().open(options_.traceFile, &why)) {
-        complain(fmt::format("cannot write the trace to {} ({})", options_.traceFile, why));
-        return fail(2, "bad-trace");
-    }
+    storeAtStart = world.prefs().text();
+    if (std::string missing; !Sprites::indexPresent(world.resources().root(), missing))
+        return refuse(1, "no-assets", missing);
+    if (std::string why; !options_.traceFile.empty() && !world.trace().open(options_.traceFile, &why))
+        return refuse(2, "bad-trace", fmt::format("cannot write the trace to {} ({})", options_.traceFile, why));
     // Lines from the world's construction (a damaged store) open the trace.
     world.log().releaseHeld();
-    if (!options_.headless && !wo.prefsPath.empty()) {
-        const std::string logFile = logFileBeside(wo.prefsPath);
+    if (!options_.headless && !storePath.empty()) {
+        const std::string logFile = logFileBeside(storePath);
         if (std::string why; !world.log().openFile(logFile, kLogFileBytes, why))
             world.log().warn(
                 fmt::format("Log file {} cannot be written ({}); the log goes to the trace only", logFile, why));
     }
     world.trace().setObjectEvents(options_.traceObjects);
     world.input().setScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
+    return true;
+}
 
+bool Runner::startPlatform() {
+    Session& s = *session_;
     s.platform = makePlatform(options_);
-    std::string error;
-    if (!s.platform->start(world, options_, error)) {
-        complain(error);
-        return fail(1, "no-platform");
-    }
+    if (std::string error; !s.platform->start(*s.world, options_, error)) return refuse(1, "no-platform", error);
     // After the platform's renderer, so the UI draws over the sprites; present in every scene,
     // so a scripted press always reaches it.
-    ensureUi(world);
+    ensureUi(*s.world);
+    return true;
+}
 
+bool Runner::startScene(const std::string& storePath, std::string storeAtStart) {
+    Session& s = *session_;
+    World& world = *s.world;
     SceneRegistry::registerAll(world);
     const std::string scene = options_.scene.empty() ? SceneRegistry::first() : options_.scene;
     if (scene.empty() || !world.hasScene(scene)) {
         std::string names;
-        for (const auto& n : world.sceneNames()) names += " " + n;
-        complain(fmt::format("unknown scene \"{}\"; scenes:{}", scene, names));
-        return fail(2, "bad-scene");
+        for (const auto& n : world.sceneNames()) {
+            names += ' ';
+            names += n;
+        }
+        return refuse(2, "bad-scene", fmt::format("unknown scene \"{}\"; scenes:{}", scene, names));
     }
     if (s.replay) world.input().setScreenSize(s.replay->screen);
     Replay header;
@@ -189,34 +214,47 @@ bool Runner::begin() {
     header.seed = s.seed;
     header.scene = scene;
     header.autoplay = options_.autoplay;
-    header.windowAds = !wo.headless || wo.windowAds;
+    header.windowAds = !options_.headless || (s.replay && s.replay->windowAds);
     header.screen = world.input().screenSize();
     header.store = std::move(storeAtStart);
-    std::string saveFolder;
-    if (!wo.prefsPath.empty()) {
-        saveFolder = std::filesystem::path(wo.prefsPath).parent_path().string();
-        if (saveFolder.empty()) saveFolder = ".";
-    }
-    s.recorder = &world.addModule<ReplayRecorder>(std::move(header), std::move(saveFolder));
+    s.recorder = &world.addModule<ReplayRecorder>(std::move(header), replayFolder(storePath));
     world.loadSceneNow(scene);
     s.screenshotTaken = options_.screenshotFile.empty();
     return true;
 }
 
 bool Runner::step() {
+    const std::uint64_t frame = session_->steps;
+    if (!pumpPlatform(frame)) return false;
+    if (session_->platform->suspended()) return true;
+    feedScriptAndReplay(frame);
+    World& world = *session_->world;
+    world.input().setTap(nullptr);
+    if (world.quitRequested()) return stop("quit");
+    if (session_->replay && frame >= session_->replay->frames) return stop("replay");
+    runFrame(frame);
+    return goesOn();
+}
+
+bool Runner::stop(const char* reason) {
+    session_->reason = reason;
+    return false;
+}
+
+bool Runner::pumpPlatform(std::uint64_t frame) {
     Session& s = *session_;
     World& world = *s.world;
-    const std::uint64_t frame = s.steps;
     // Whatever reaches the input from outside the game, from here to the frame, is recorded.
     s.recorder->setFrame(frame);
     world.input().setTap(s.recorder);
     const bool open = s.platform->pumpEvents(world);
     if (!open || s.platform->suspended()) world.input().setTap(nullptr);
-    if (!open) {
-        s.reason = "closed";
-        return false;
-    }
-    if (s.platform->suspended()) return true;
+    return open ? true : stop("closed");
+}
+
+void Runner::feedScriptAndReplay(std::uint64_t frame) {
+    Session& s = *session_;
+    World& world = *s.world;
     // Script events whose time has come reach the input before the frame runs.
     const double now = world.time().unscaledTime();
     while (s.script && s.nextEvent < s.script->events.size() && s.script->events[s.nextEvent].time <= now + 1e-9) {
@@ -229,23 +267,18 @@ bool Runner::step() {
         s.recorder->quit();
     }
     // A replay's events come at the frames they came to before.
-    if (s.replay) {
-        const std::vector<ReplayEvent>& events = s.replay->events;
-        for (; s.nextReplayEvent < events.size() && events[s.nextReplayEvent].frame <= frame; ++s.nextReplayEvent) {
-            const ReplayEvent& e = events[s.nextReplayEvent];
-            if (e.quit) world.quit();
-            else world.input().apply(e.input());
-        }
+    if (!s.replay) return;
+    const std::vector<ReplayEvent>& events = s.replay->events;
+    for (; s.nextReplayEvent < events.size() && events[s.nextReplayEvent].frame <= frame; ++s.nextReplayEvent) {
+        const ReplayEvent& e = events[s.nextReplayEvent];
+        if (e.quit) world.quit();
+        else world.input().apply(e.input());
     }
-    world.input().setTap(nullptr);
-    if (world.quitRequested()) {
-        s.reason = "quit";
-        return false;
-    }
-    if (s.replay && frame >= s.replay->frames) {
-        s.reason = "replay";
-        return false;
-    }
+}
+
+void Runner::runFrame(std::uint64_t frame) {
+    Session& s = *session_;
+    World& world = *s.world;
     float dt = s.platform->nextFrameTime(world);
     if (s.replay) {
         const auto& times = s.replay->frameTimes;
@@ -258,23 +291,15 @@ bool Runner::step() {
     const bool shoot = !s.screenshotTaken && world.time().unscaledTime() + 1e-9 >= options_.screenshotAt;
     s.platform->endFrame(world, options_.screenshotFile, shoot);
     if (shoot) s.screenshotTaken = true;
+}
 
-    if (world.quitRequested()) {
-        s.reason = "quit";
-        return false;
-    }
-    if (options_.frames && static_cast<std::int64_t>(world.time().frameCount()) >= *options_.frames) {
-        s.reason = "frames";
-        return false;
-    }
-    if (options_.seconds && world.time().unscaledTime() + 1e-9 >= *options_.seconds) {
-        s.reason = "seconds";
-        return false;
-    }
-    if (world.trace().failed()) {
-        s.reason = "trace-failed";
-        return false;
-    }
+bool Runner::goesOn() {
+    World& world = *session_->world;
+    if (world.quitRequested()) return stop("quit");
+    if (options_.frames && static_cast<std::int64_t>(world.time().frameCount()) >= *options_.frames)
+        return stop("frames");
+    if (options_.seconds && world.time().unscaledTime() + 1e-9 >= *options_.seconds) return stop("seconds");
+    if (world.trace().failed()) return stop("trace-failed");
     return true;
 }
 

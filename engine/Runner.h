@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/InputScript.h"
 #include "engine/Math.h"
@@ -114,6 +115,38 @@ private:
     /// Why the run's output files cannot be written as asked (one is a FIFO, the store, another
     /// output...), or "".
     std::string checkOutputs(const std::string& storePath) const;
+
+    // The steps of `begin`, in order; each returns false (the run's result set) when the run
+    // cannot start.
+    /// Ends the start with exit `code` and `reason`, saying `message` on stderr.
+    bool refuse(int code, const char* reason, std::string_view message);
+    /// Reads --replay: what it recorded replaces the options that change play.
+    bool loadReplay();
+    /// The seed given, or one from the clock (printed, so the run can be played again).
+    void chooseSeed();
+    /// Reads --input.
+    bool loadScript();
+    /// The store's path, and the files the run will write, checked before anything is made.
+    bool checkFiles(const std::string& storePath);
+    /// The world, its trace and log; the store's text as the run found it into `storeAtStart`.
+    bool makeWorld(const std::string& storePath, std::string& storeAtStart);
+    /// The window (or the headless stand-in), and the UI over it.
+    bool startPlatform();
+    /// The recorder and the first scene.
+    bool startScene(const std::string& storePath, std::string storeAtStart);
+
+    // The steps of `step`, in order; those that return a bool return false once the run is over.
+    /// Ends the run for `reason`; returns false.
+    bool stop(const char* reason);
+    /// The platform's events, heard by the recorder as frame `frame`'s.
+    bool pumpPlatform(std::uint64_t frame);
+    /// The script's events whose time has come, and the replay's of frame `frame`.
+    void feedScriptAndReplay(std::uint64_t frame);
+    /// Frame `frame` with its time (the replay's, when one plays), and the screenshot.
+    void runFrame(std::uint64_t frame);
+    /// Whether a limit, a quit or a failed trace ends the run after a frame.
+    bool goesOn();
+
     RunOptions options_;
     std::unique_ptr<Session> session_;
     RunResult result_;
