@@ -48,6 +48,14 @@ public:
     static constexpr std::uint32_t kSettleMs = 1000;
 
 private:
+    // The kinds of event `handle` passes on.
+    Effect windowEvent(const SDL_Event& e, Input& input);
+    void fingerEvent(const SDL_Event& e, Input& input);
+    void mouseEvent(const SDL_Event& e, Input& input);
+    Effect keyEvent(const SDL_Event& e, Input& input);
+    void padEvent(const SDL_Event& e, Input& input);
+    /// Window pixels to pixels of the game's screen (the whole window until its size is known).
+    Vec2 toScreen(Vec2 windowPixels, const Input& input) const;
     void track(std::int64_t id, bool down);
     /// Presses `button` unless the window is still settling.
     static void away(const SDL_Event& e, Input& input, std::string_view button);
