@@ -204,6 +204,16 @@ void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
     drawCopy(r, view, scale, {1, 1, 1, 0.6f * a}, true);
 }
 
+struct RenderModule::Placement {
+    SDL_Texture* tex;
+    int texW, texH;
+    SDL_FPoint pivot;  ///< output pixels: every piece turns about it
+    Vec2 scale;  ///< output pixels per world unit
+    float sx, sy;  ///< the object's scale, the renderer's flip included
+    int flip;
+    double angle;  ///< degrees, clockwise on screen
+};
+
 void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scale, const Color& k, bool additive) {
     if (!r.bounds().overlaps(view)) return;
     SDL_Texture* tex = texture(*r.sprite);
@@ -220,57 +230,68 @@ void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scal
     const Vec3 s = t.lossyScale();
     const float sx = r.flipX ? -s.x : s.x;
     const float sy = s.y;
-    const int flip = (sx < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0.0f ? SDL_FLIP_VERTICAL : 0);
-    // SDL turns clockwise on screen; the world turns counter-clockwise.
-    const double angle = -static_cast<double>(t.rotation());
-    // The pivot in output pixels: every piece turns about it.
-    const SDL_FPoint pivot{(at.x - view.min.x) * scale.x, (view.max.y - at.y) * scale.y};
-
-    // One piece of the sprite: local rectangle (world units, origin at the pivot, before
-    // scale) and the part of the texture it shows (fractions, v from the top).
-    auto piece = [&](float lx0, float ly0, float lx1, float ly1, float u0, float v0, float u1, float v1) {
-        const float xa = pivot.x + lx0 * sx * scale.x, xb = pivot.x + lx1 * sx * scale.x;
-        const float ya = pivot.y - ly0 * sy * scale.y, yb = pivot.y - ly1 * sy * scale.y;
-        const SDL_FRect dst{std::min(xa, xb), std::min(ya, yb), std::abs(xb - xa), std::abs(yb - ya)};
-        const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(texW))),
-                           static_cast<int>(std::lround(v0 * static_cast<float>(texH))),
-                           std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(texW)))),
-                           std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(texH))))};
-        const SDL_FPoint centre{pivot.x - dst.x, pivot.y - dst.y};
-        const bool turned = angle != 0.0;
-        if (!turned &&
-            (dst.x >= outputNow_.x || dst.y >= outputNow_.y || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f))
-            return;  // a part off screen
-        if (!turned && flip == 0) SDL_RenderCopyF(target_, tex, &src, &dst);  // no turn to pay for
-        else SDL_RenderCopyExF(target_, tex, &src, &dst, angle, &centre, static_cast<SDL_RendererFlip>(flip));
-        const float w = std::min(dst.x + dst.w, outputNow_.x) - std::max(dst.x, 0.0f);
-        const float h = std::min(dst.y + dst.h, outputNow_.y) - std::max(dst.y, 0.0f);
-        if (w > 0.0f && h > 0.0f) drawnPixels_ += static_cast<double>(w) * static_cast<double>(h);
+    const Placement placement{
+        tex,
+        texW,
+        texH,
+        {(at.x - view.min.x) * scale.x, (view.max.y - at.y) * scale.y},
+        scale,
+        sx,
+        sy,
+        (sx < 0.0f ? SDL_FLIP_HORIZONTAL : 0) | (sy < 0.0f ? SDL_FLIP_VERTICAL : 0),
+        // SDL turns clockwise on screen; the world turns counter-clockwise.
+        -static_cast<double>(t.rotation()),
     };
+    if (!r.tiled || !r.drawSize) drawParts(r, placement);
+    else drawTiles(r, placement);
+}
 
+void RenderModule::drawPiece(const Placement& at, float lx0, float ly0, float lx1, float ly1, float u0, float v0,
+                             float u1, float v1) {
+    const float xa = at.pivot.x + lx0 * at.sx * at.scale.x, xb = at.pivot.x + lx1 * at.sx * at.scale.x;
+    const float ya = at.pivot.y - ly0 * at.sy * at.scale.y, yb = at.pivot.y - ly1 * at.sy * at.scale.y;
+    const SDL_FRect dst{std::min(xa, xb), std::min(ya, yb), std::abs(xb - xa), std::abs(yb - ya)};
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(at.texW))),
+                       static_cast<int>(std::lround(v0 * static_cast<float>(at.texH))),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * static_cast<float>(at.texW)))),
+                       std::max(1, static_cast<int>(std::lround((v1 - v0) * static_cast<float>(at.texH))))};
+    const SDL_FPoint centre{at.pivot.x - dst.x, at.pivot.y - dst.y};
+    const bool turned = at.angle != 0.0;
+    if (!turned && (dst.x >= outputNow_.x || dst.y >= outputNow_.y || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f))
+        return;  // a part off screen
+    if (!turned && at.flip == 0) SDL_RenderCopyF(target_, at.tex, &src, &dst);  // no turn to pay for
+    else SDL_RenderCopyExF(target_, at.tex, &src, &dst, at.angle, &centre, static_cast<SDL_RendererFlip>(at.flip));
+    const float w = std::min(dst.x + dst.w, outputNow_.x) - std::max(dst.x, 0.0f);
+    const float h = std::min(dst.y + dst.h, outputNow_.y) - std::max(dst.y, 0.0f);
+    if (w > 0.0f && h > 0.0f) drawnPixels_ += static_cast<double>(w) * static_cast<double>(h);
+}
+
+void RenderModule::drawParts(const SpriteRenderer& r, const Placement& at) {
     const Vec2 size = r.size();
     const float x0 = -r.pivot.x * size.x, y0 = -r.pivot.y * size.y;
-    if (!r.tiled || !r.drawSize) {
-        // Parts drawn side by side may show seams where each rectangle is rounded on its own
-        // (SDL's software renderer); islands never touch, so they are safe everywhere.
-        const Sprite& s = *r.sprite;
-        const bool islands = !s.islands.empty() && (s.islandsSmaller || !drawParts_);
-        if (!islands && (!s.cut || !drawParts_)) {
-            piece(x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
-            return;
-        }
-        // Only the parts with something to see; texture v runs down, local y up.
-        const float tw = static_cast<float>(texW), th = static_cast<float>(texH);
-        for (const Sprite::Part& p : islands ? s.islands : s.parts) {
-            const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
-            const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;
-            piece(x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0, u1,
-                  v1);
-        }
+    // Parts drawn side by side may show seams where each rectangle is rounded on its own
+    // (SDL's software renderer); islands never touch, so they are safe everywhere.
+    const Sprite& s = *r.sprite;
+    const bool islands = !s.islands.empty() && (s.islandsSmaller || !drawParts_);
+    if (!islands && (!s.cut || !drawParts_)) {
+        drawPiece(at, x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
         return;
     }
+    // Only the parts with something to see; texture v runs down, local y up.
+    const float tw = static_cast<float>(at.texW), th = static_cast<float>(at.texH);
+    for (const Sprite::Part& p : islands ? s.islands : s.parts) {
+        const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
+        const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;
+        drawPiece(at, x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0,
+                  u1, v1);
+    }
+}
+
+void RenderModule::drawTiles(const SpriteRenderer& r, const Placement& at) {
     // Tiles at the sprite's own size from the bottom-left corner; the last row and column
     // show only the part of the sprite that fits.
+    const Vec2 size = r.size();
+    const float x0 = -r.pivot.x * size.x, y0 = -r.pivot.y * size.y;
     const Vec2 tile = r.sprite->worldSize();
     if (!(tile.x > 0.0f) || !(tile.y > 0.0f) || !(size.x > 0.0f) || !(size.y > 0.0f)) return;
     const int nx = std::min(kMaxTilesPerAxis, static_cast<int>(std::ceil(size.x / tile.x - 1e-4f)));
@@ -281,7 +302,8 @@ void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scal
         for (int i = 0; i < nx; ++i) {
             const float tx0 = static_cast<float>(i) * tile.x;
             const float tx1 = std::min(size.x, tx0 + tile.x);
-            piece(x0 + tx0, y0 + ty0, x0 + tx1, y0 + ty1, 0, 1.0f - (ty1 - ty0) / tile.y, (tx1 - tx0) / tile.x, 1);
+            drawPiece(at, x0 + tx0, y0 + ty0, x0 + tx1, y0 + ty1, 0, 1.0f - (ty1 - ty0) / tile.y, (tx1 - tx0) / tile.x,
+                      1);
         }
     }
 }

@@ -91,6 +91,17 @@ private:
     /// One copy of the sprite, tinted `tint` (its own colour for a plain draw), added to what
     /// is under it when `additive`.
     void drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scale, const Color& tint, bool additive);
+    /// Where a sprite's copy lands: its texture, and the pivot, scale, flip and turn every
+    /// piece of it shares.
+    struct Placement;
+    /// One piece of the sprite: a local rectangle (world units, origin at the pivot, before
+    /// scale) and the part of the texture it shows (fractions, v from the top).
+    void drawPiece(const Placement& at, float lx0, float ly0, float lx1, float ly1, float u0, float v0, float u1,
+                   float v1);
+    /// The sprite whole, or only its parts with something to see.
+    void drawParts(const SpriteRenderer& r, const Placement& at);
+    /// The sprite tiled over the renderer's drawn size.
+    void drawTiles(const SpriteRenderer& r, const Placement& at);
     /// Whether `r` is drawn opaque over the whole target (so nothing under it shows).
     bool coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const;
 
