@@ -103,27 +103,24 @@ void cutIntoParts(Sprite& sprite, SDL_Surface* surface) {
     sprite.cut = true;
 }
 
-/// Boxes around the separate specks of a mostly see-through image (a star field): visible
-/// 4-pixel cells joined into groups by touch, each group's pixels boxed with a one-pixel
-/// see-through rim, and boxes that overlap or touch merged until none do.
-void findIslands(Sprite& sprite, SDL_Surface* surface) {
+/// Whether the pixel at (x, y) of a locked 32-bit surface shows anything.
+bool seenAt(const SDL_Surface* surface, int x, int y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    return (row[x] & surface->format->Amask) != 0;
+}
+
+/// The box around each group of touching visible 4-pixel cells of a locked surface, in
+/// pixels, with a one-pixel see-through rim.
+std::vector<Sprite::Part> speckBoxes(const SDL_Surface* surface) {
     constexpr int kCell = 4;
-    constexpr double kWorthIt = 0.6;  // of the image's area
-    sprite.islands.clear();
-    sprite.islandsSmaller = false;
-    if (!sprite.cut || SDL_LockSurface(surface) != 0) return;
-    const SDL_PixelFormat& f = *surface->format;
     const int w = surface->w, h = surface->h;
-    auto alphaAt = [&](int x, int y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        return (row[x] & f.Amask) != 0;
-    };
     const int cols = (w + kCell - 1) / kCell, rows = (h + kCell - 1) / kCell;
+    // 0: nothing to see, 1: to visit, 2: in a group already.
     std::vector<char> seen(static_cast<std::size_t>(cols * rows), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (alphaAt(x, y)) seen[static_cast<std::size_t>((y / kCell) * cols + x / kCell)] = 1;
+            if (seenAt(surface, x, y)) seen[static_cast<std::size_t>((y / kCell) * cols + x / kCell)] = 1;
 
     std::vector<Sprite::Part> boxes;
     std::vector<int> stack;
@@ -139,7 +136,7 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
             const int cx = cell % cols, cy = cell / cols;
             for (int y = cy * kCell; y < std::min(h, (cy + 1) * kCell); ++y)
                 for (int x = cx * kCell; x < std::min(w, (cx + 1) * kCell); ++x)
-                    if (alphaAt(x, y))
+                    if (seenAt(surface, x, y))
                         b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
             for (int ny = std::max(0, cy - 1); ny <= std::min(rows - 1, cy + 1); ++ny)
                 for (int nx = std::max(0, cx - 1); nx <= std::min(cols - 1, cx + 1); ++nx) {
@@ -152,9 +149,11 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
         }
         boxes.push_back({std::max(0, b.x0 - 1), std::max(0, b.y0 - 1), std::min(w, b.x1 + 1), std::min(h, b.y1 + 1)});
     }
-    SDL_UnlockSurface(surface);
+    return boxes;
+}
 
-    // Boxes that overlap or share an edge become one, until no two do.
+/// Boxes that overlap or share an edge become one, until no two do.
+void mergeTouching(std::vector<Sprite::Part>& boxes) {
     auto meet = [](const Sprite::Part& a, const Sprite::Part& b) {
         return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
     };
@@ -173,14 +172,28 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
                 merged = true;
             }
     }
-    auto area = [](const std::vector<Sprite::Part>& list) {
-        double a = 0;
-        for (const Sprite::Part& p : list) a += static_cast<double>(p.x1 - p.x0) * (p.y1 - p.y0);
-        return a;
-    };
-    const double islandArea = area(boxes);
-    if (islandArea > kWorthIt * static_cast<double>(w) * h) return;
-    sprite.islandsSmaller = islandArea < area(sprite.parts);
+}
+
+double areaOf(const std::vector<Sprite::Part>& list) {
+    double a = 0;
+    for (const Sprite::Part& p : list) a += static_cast<double>(p.x1 - p.x0) * (p.y1 - p.y0);
+    return a;
+}
+
+/// Boxes around the separate specks of a mostly see-through image (a star field): visible
+/// 4-pixel cells joined into groups by touch, each group's pixels boxed with a one-pixel
+/// see-through rim, and boxes that overlap or touch merged until none do.
+void findIslands(Sprite& sprite, SDL_Surface* surface) {
+    constexpr double kWorthIt = 0.6;  // of the image's area
+    sprite.islands.clear();
+    sprite.islandsSmaller = false;
+    if (!sprite.cut || SDL_LockSurface(surface) != 0) return;
+    std::vector<Sprite::Part> boxes = speckBoxes(surface);
+    SDL_UnlockSurface(surface);
+    mergeTouching(boxes);
+    const double islandArea = areaOf(boxes);
+    if (islandArea > kWorthIt * static_cast<double>(surface->w) * surface->h) return;
+    sprite.islandsSmaller = islandArea < areaOf(sprite.parts);
     sprite.islands = std::move(boxes);
 }
 

@@ -102,54 +102,8 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
     const int wrap = std::max(0, static_cast<int>(box.w / sx));
     if (text.texture_ && text.textureFor_ != generation) text.forgetTexture();  // its renderer has gone
     if (text.renderedVersion_ != text.version_ || text.renderedPx_ != px || text.renderedWrap_ != wrap ||
-        text.renderedBold_ != text.bold || text.renderedAlign_ != text.align) {
-        text.releaseTexture();
-        text.renderedVersion_ = text.version_;
-        text.renderedPx_ = px;
-        text.renderedWrap_ = wrap;
-        text.renderedBold_ = text.bold;
-        text.renderedAlign_ = text.align;
-        TTF_Font* f = font(text.bold, px);
-        if (!f) return;
-        TTF_SetFontWrappedAlign(f, text.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                   : text.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_CENTER);
-        ++glyphRenders_;
-        // Rendered white; colour and alpha are applied per draw.
-        auto render = [&](TTF_Font* font) {
-            return TTF_RenderUTF8_Blended_Wrapped(font, text.text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                  static_cast<Uint32>(wrap));
-        };
-        SDL_Surface* s = render(f);
-        if (s && px != basePx) {
-            // Larger text only where it still fits as it did: no more lines, no wider.
-            TTF_Font* base = font(text.bold, basePx);
-            if (base) TTF_SetFontWrappedAlign(base, TTF_GetFontWrappedAlign(f));
-            SDL_Surface* fits = base ? render(base) : nullptr;
-            const auto lines = [](SDL_Surface* surface, TTF_Font* font) {
-                return std::lround(static_cast<float>(surface->h) /
-                                   static_cast<float>(std::max(1, TTF_FontLineSkip(font))));
-            };
-            if (fits && (lines(s, f) > lines(fits, base) || static_cast<float>(s->w) > box.w / sx)) {
-                SDL_FreeSurface(s);
-                s = fits;
-            } else if (fits) {
-                SDL_FreeSurface(fits);
-            }
-        }
-        if (!s) {
-            world_.log(
-                fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));
-            return;
-        }
-        text.texture_ = SDL_CreateTextureFromSurface(r, s);
-        text.textureFor_ = generation;
-        text.textureW_ = s->w;
-        text.textureH_ = s->h;
-        SDL_FreeSurface(s);
-        if (!text.texture_)
-            world_.log(fmt::format("UI: text of \"{}\" cannot be drawn: {}", text.gameObject().name(), SDL_GetError()));
-    }
+        text.renderedBold_ != text.bold || text.renderedAlign_ != text.align)
+        renderText(r, generation, text, px, basePx, wrap, box.w / sx);
     if (!text.texture_) return;
     const float w = static_cast<float>(text.textureW_) * sx, h = static_cast<float>(text.textureH_) * sy;
     float x = box.x + (box.w - w) * 0.5f;
@@ -161,6 +115,59 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
     SDL_SetTextureColorMod(text.texture_, channel(c.r), channel(c.g), channel(c.b));
     SDL_SetTextureAlphaMod(text.texture_, channel(c.a));
     SDL_RenderCopyF(r, text.texture_, nullptr, &dst);
+}
+
+void UiSystem::renderText(SDL_Renderer* r, std::uint64_t generation, Text& text, int px, int basePx, int wrap,
+                          float fitWidth) {
+    text.releaseTexture();
+    text.renderedVersion_ = text.version_;
+    text.renderedPx_ = px;
+    text.renderedWrap_ = wrap;
+    text.renderedBold_ = text.bold;
+    text.renderedAlign_ = text.align;
+    SDL_Surface* s = textSurface(text, px, basePx, wrap, fitWidth);
+    if (!s) return;
+    text.texture_ = SDL_CreateTextureFromSurface(r, s);
+    text.textureFor_ = generation;
+    text.textureW_ = s->w;
+    text.textureH_ = s->h;
+    SDL_FreeSurface(s);
+    if (!text.texture_)
+        world_.log(fmt::format("UI: text of \"{}\" cannot be drawn: {}", text.gameObject().name(), SDL_GetError()));
+}
+
+SDL_Surface* UiSystem::textSurface(Text& text, int px, int basePx, int wrap, float fitWidth) {
+    TTF_Font* f = font(text.bold, px);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, text.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : text.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                  : TTF_WRAPPED_ALIGN_CENTER);
+    ++glyphRenders_;
+    // Rendered white; colour and alpha are applied per draw.
+    auto render = [&](TTF_Font* font) {
+        return TTF_RenderUTF8_Blended_Wrapped(font, text.text_.c_str(), SDL_Color{255, 255, 255, 255},
+                                              static_cast<Uint32>(wrap));
+    };
+    SDL_Surface* s = render(f);
+    if (s && px != basePx) {
+        // Larger text only where it still fits as it did: no more lines, no wider.
+        TTF_Font* base = font(text.bold, basePx);
+        if (base) TTF_SetFontWrappedAlign(base, TTF_GetFontWrappedAlign(f));
+        SDL_Surface* fits = base ? render(base) : nullptr;
+        const auto lines = [](SDL_Surface* surface, TTF_Font* font) {
+            return std::lround(static_cast<float>(surface->h) /
+                               static_cast<float>(std::max(1, TTF_FontLineSkip(font))));
+        };
+        if (fits && (lines(s, f) > lines(fits, base) || static_cast<float>(s->w) > fitWidth)) {
+            SDL_FreeSurface(s);
+            s = fits;
+        } else if (fits) {
+            SDL_FreeSurface(fits);
+        }
+    }
+    if (!s)
+        world_.log(fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));
+    return s;
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -131,6 +132,12 @@ private:
     void drawImage(RenderModule& rm, Image& image, const UiBox& box);
     void drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, const UiBox& box, float canvasScale,
                   Vec2 scale);
+    /// Renders `text`'s glyphs into its texture at `px` pixels, wrapped at `wrap` (0: never).
+    void renderText(SDL_Renderer* r, std::uint64_t generation, Text& text, int px, int basePx, int wrap,
+                    float fitWidth);
+    /// The glyphs at `px`, or at `basePx` where the larger ones would take more lines or be
+    /// wider than `fitWidth`; nullptr (logged) when the font cannot render them.
+    SDL_Surface* textSurface(Text& text, int px, int basePx, int wrap, float fitWidth);
     TTF_Font* font(bool bold, int px);
 
     World& world_;
