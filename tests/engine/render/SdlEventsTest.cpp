@@ -186,3 +186,76 @@ TEST_F(SdlEventsTest, LifecycleAndResize) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event keyOf(Uint32 type, SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e = key(sym, repeat);
+    e.type = type;
+    return e;
+}
+
+SDL_Event stick(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+}  // namespace
+
+TEST_F(SdlEventsTest, KeysAndThePadArriveBySdlNamesAndLetGoWhenTheWindowLosesThem) {
+    feed(keyOf(SDL_KEYDOWN, SDLK_UP));
+    feed(keyOf(SDL_KEYDOWN, SDLK_UP, true));  // the system's repeat: nothing new
+    feed(keyOf(SDL_KEYDOWN, SDLK_LSHIFT));
+    feed(stick(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    feed(stick(SDL_CONTROLLER_AXIS_LEFTY, -16384));
+    feed(stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767));  // not an axis the game reads
+    input.beginFrame();
+    EXPECT_TRUE(input.keyHeld("Up"));
+    EXPECT_TRUE(input.keyHeld("Left Shift"));
+    EXPECT_EQ(input.axis("leftx"), 1.0f);
+    EXPECT_EQ(input.axis("lefty"), -0.5f) << "in hundredths";
+    feed(keyOf(SDL_KEYUP, SDLK_UP));
+    input.beginFrame();
+    EXPECT_FALSE(input.keyHeld("Up"));
+    EXPECT_TRUE(input.keyHeld("Left Shift"));
+
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    feed(lost);
+    input.beginFrame();
+    EXPECT_FALSE(input.keyHeld("Left Shift")) << "its release would never come";
+    EXPECT_EQ(input.axis("leftx"), 0.0f);
+}
+
+TEST_F(SdlEventsTest, APadPluggedInWhileRunningIsReadAndPullingItOutLetsGoOfItsButtons) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {}
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    auto pump = [&] {
+        SDL_GameControllerUpdate();
+        while (SDL_PollEvent(&e)) feed(e);
+        input.beginFrame();
+    };
+    pump();  // plugged in: the event layer opens it
+    SDL_Joystick* stickDevice = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+    ASSERT_NE(stickDevice, nullptr) << "the pad was opened when it came";
+    SDL_JoystickSetVirtualButton(stickDevice, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(stickDevice, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    pump();
+    EXPECT_TRUE(input.padHeld("a"));
+    EXPECT_TRUE(input.padPressed("a"));
+    EXPECT_EQ(input.axis("leftx"), -1.0f);
+    SDL_JoystickDetachVirtual(index);
+    pump();
+    pump();
+    EXPECT_FALSE(input.padHeld("a")) << "a pad pulled out lets go of what it held";
+    EXPECT_EQ(input.axis("leftx"), 0.0f);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
