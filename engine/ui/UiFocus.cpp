@@ -1,4 +1,5 @@
 // The UI's focus: which control keys and a gamepad reach, how they move it, and its ring.
+#include <algorithm>
 #include <cmath>
 
 #include <SDL.h>
@@ -98,7 +99,9 @@ void UiSystem::moveFocus(Vec2 d) {
         if (f.control == focused_.get()) from = &f;
     if (!from) return;
     const Vec2 a = from->box.center();
-    // The nearest control that way, a sideways step counting double; none: the focus stays.
+    // The nearest control that way; a control beside the way (its box not level with this
+    // one's) counts its sideways gap double; none: the focus stays.
+    const bool vertical = d.x == 0.0f;
     const Focusable* best = nullptr;
     float bestScore = 0;
     for (const Focusable& f : focusables_) {
@@ -106,8 +109,12 @@ void UiSystem::moveFocus(Vec2 d) {
         const Vec2 delta = f.box.center() - a;
         const float along = delta.x * d.x + delta.y * d.y;
         if (along <= 1.0f) continue;
+        const float lo = vertical ? f.box.x : f.box.y, hi = lo + (vertical ? f.box.w : f.box.h);
+        const float mineLo = vertical ? from->box.x : from->box.y;
+        const float mineHi = mineLo + (vertical ? from->box.w : from->box.h);
+        const float gap = std::max({0.0f, lo - mineHi, mineLo - hi});
         const float across = std::abs(delta.x * d.y - delta.y * d.x);
-        const float score = along + 2.0f * across;
+        const float score = along + 2.0f * gap + 0.25f * across;
         if (!best || score < bestScore) {
             best = &f;
             bestScore = score;

@@ -169,6 +169,15 @@ TEST(Keys, TheTitleAndItsSettingsAreWalkedByKeys) {
     g.tap("Left");
     g.tap("Return");
     EXPECT_EQ(g.focus(), "DoBGMOn") << "the settings page opens on its first control";
+    // Down the ON column: the wide button under the rows comes before the row of buttons.
+    for (const char* next : {"DoSoundOn", "DoVibrationOn", "OptionsOpen", "SaveReplay"}) {
+        g.tap("Down");
+        EXPECT_EQ(g.focus(), next);
+    }
+    g.tap("Right");
+    EXPECT_EQ(g.focus(), "ConfigOK");
+    for (int i = 0; i < 4; ++i) g.tap("Up");
+    EXPECT_EQ(g.focus(), "DoBGMOn") << "up from OK, by the wide button, to the top row";
     // Tab walks the page in order and comes round again.
     std::string seen = g.focus();
     int steps = 0;
