@@ -7,6 +7,7 @@
 #include "engine/render/SpriteFill.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/CollisionLayers.h"
+#include "src/enemies/BarClearance.h"
 #include "src/projectiles/BeamEffectEnemy.h"
 #include "src/projectiles/LaserSound.h"
 
@@ -62,6 +63,7 @@ HealthBarParts healthBar(engine::GameObject& owner, engine::Vec2 at, engine::Vec
     auto& fill = fillObject.addComponent<engine::SpriteFill>();
     fill.fullSize = size;
 
+    bar.addComponent<BarClearance>().barTop = at.y + size.y / 2.0f;
     bar.setActive(false);
     return {&bar, &fill};
 }

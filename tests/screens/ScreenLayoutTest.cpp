@@ -11,7 +11,11 @@
 
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -190,6 +194,52 @@ TEST(ScreenLayout, TheGamesMenuAndPanelsFitAndStayTappableOnEveryShape) {
             ASSERT_NE(w->find(p.panel), nullptr) << p.what;
             check(*w, screen, p.what, p.roots);
         }
+}
+
+/// The screen rectangle of a sprite with a draw size.
+UiBox spriteBox(engine::World& w, engine::GameObject& o) {
+    const auto* sprite = o.getComponent<engine::SpriteRenderer>();
+    const engine::Camera* camera = engine::Camera::main(w);
+    const engine::Vec3 c = o.transform().position();
+    const Vec2 half = *sprite->drawSize * 0.5f;
+    const Vec2 a = camera->worldToScreenPoint({c.x - half.x, c.y + half.y, 0});
+    const Vec2 b = camera->worldToScreenPoint({c.x + half.x, c.y - half.y, 0});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+TEST(ScreenLayout, TheStationsHealthBarStaysClearOfTheHudAtItsHighest) {
+    for (const Vec2 screen : kScreens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        auto w = open("GameScene", screen, {}, 0.1);
+        GameManager& gm = *GameManager::instance;
+        engine::GameObject& station = *gm.enemyStation;
+        station.setActive(true);
+        engine::GameObject* bar = nullptr;
+        for (engine::GameObject* c : station.children())
+            if (c->name() == "HealthBar") bar = c;
+        ASSERT_NE(bar, nullptr);
+        bar->setActive(true);
+        // As high and as far right as the view allows: where the pause control is.
+        const engine::Camera* camera = engine::Camera::main(*w);
+        const engine::Vec3 corner =
+            camera->screenToWorldPoint({screen.x * 0.8f, 0.0f, -camera->transform().position().z});
+        station.transform().setPosition({corner.x, corner.y, 0});
+        w->frame(1.0f / 60.0f);
+        engine::GameObject* frame = nullptr;
+        for (engine::GameObject* c : bar->children())
+            if (c->name() == "HealthBarFrame") frame = c;
+        ASSERT_NE(frame, nullptr);
+        const UiBox box = spriteBox(*w, *frame);
+        engine::ensureUi(*w).layout();
+        for (const char* hud : {"PauseButton", "ScoreText", "StageText"}) {
+            engine::GameObject* o = w->find(hud);
+            ASSERT_NE(o, nullptr) << hud;
+            EXPECT_FALSE(overlap(box, o->getComponent<engine::UiRect>()->screenRect())) << "the bar and " << hud;
+        }
+        for (engine::Image* icon : gm.lifeImage)
+            EXPECT_FALSE(overlap(box, icon->gameObject().getComponent<engine::UiRect>()->screenRect()));
+        EXPECT_GE(box.y, 0) << "on the screen";
+    }
 }
 
 }  // namespace
