@@ -63,6 +63,8 @@ void addSound(World& w, Parts& parts) {
     sound.StartSound = engine::AudioClips::get(w, "start");
     sound.GoodItem = engine::AudioClips::get(w, "gooditem");
     sound.Warning = engine::AudioClips::get(w, "warning");
+    sound.Hit = engine::AudioClips::get(w, "hit");
+    sound.LowHull = engine::AudioClips::get(w, "lowhull");
     parts.sound = &sound;
     parts.music = &screen::addMusic(w);
 }

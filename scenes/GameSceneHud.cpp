@@ -13,10 +13,13 @@
 #include "scenes/GameSceneSections.h"
 #include "scenes/SceneKit.h"
 #include "src/game/GameManager.h"
+#include "src/game/HullWarning.h"
+#include "src/game/PowerUpHud.h"
 
 namespace scenes::game {
 
 using engine::GameObject;
+using engine::Vec2;
 using engine::World;
 
 namespace {
@@ -34,24 +37,49 @@ engine::AnimClip fadeClip(const char* trigger, float from, float to) {
     return {trigger, {{0.0f, from, {}, {}}, {1.0f, to, {}, {}}}};
 }
 
+/// A dark backing under the top-left corner, so the score, icons and bars stay readable when
+/// the ship or the scenery passes beneath them.
+void addBacking(World& w, GameObject& canvas) {
+    engine::Image& back = kit::image(w, "HudBacking", canvas, kTopLeft, {10, -6}, {300, 198}, "panel");
+    back.color = {0.0f, 0.02f, 0.08f, 0.5f};
+    back.raycastTarget = false;
+}
+
+/// Life icons (an outlined ship, smaller than the ship itself) and bomb icons.
 void addIcons(World& w, GameObject& canvas, GameManager& gm) {
     for (int i = 0; i < 3; ++i) {
-        const float x = 24.0f + 56.0f * static_cast<float>(i);
+        const float x = 24.0f + 46.0f * static_cast<float>(i);
         const std::string life = "LifeIcon" + std::to_string(i);
         const std::string bomb = "BoomIcon" + std::to_string(i);
-        gm.lifeImage.push_back(&kit::image(w, life.c_str(), canvas, kTopLeft, {x, -72}, {48, 48}, "icon_life"));
-        gm.boomImage.push_back(&kit::image(w, bomb.c_str(), canvas, kTopLeft, {x, -126}, {48, 48}, "icon_bomb"));
+        gm.lifeImage.push_back(&kit::image(w, life.c_str(), canvas, kTopLeft, {x, -70}, {38, 38}, "icon_life"));
+        gm.boomImage.push_back(&kit::image(w, bomb.c_str(), canvas, kTopLeft, {x, -114}, {38, 38}, "icon_bomb"));
     }
 }
 
-/// The shield's seconds under the health bar, with the shield's item as their icon; the
-/// shield shows them while it is on.
-engine::Text& addShieldSeconds(World& w, GameObject& canvas) {
-    engine::Text& seconds =
-        kit::label(w, "ShieldSeconds", canvas, kTopLeft, {76, -218}, {120, 44}, "", 34, engine::Text::Align::Left);
-    kit::image(w, "ShieldIcon", seconds.gameObject(), {0, 0.5f}, {-52, 0}, {44, 44}, "item_shield");
-    seconds.gameObject().setActive(false);
-    return seconds;
+/// One running power-up's slot of the row: its seconds, with its item's icon and its
+/// shrinking bar to their left, under the seconds' object, which shows and hides the slot.
+PowerUpHud::Slot powerUpSlot(World& w, GameObject& canvas, const char* name, const char* item, Vec2 at) {
+    engine::Text& seconds = kit::label(w, name, canvas, kTopLeft, {at.x + PowerUpHud::kIconRoom, at.y},
+                                       {PowerUpHud::kSecondsWidth, 40}, "", 30, engine::Text::Align::Left);
+    GameObject& slot = seconds.gameObject();
+    kit::image(w, "Icon", slot, kTopLeft, {-PowerUpHud::kIconRoom, 0}, {38, 38}, item).raycastTarget = false;
+    engine::Image& bar = kit::image(w, "Left", slot, kTopLeft, {-PowerUpHud::kIconRoom, -42}, {96, 5}, "white");
+    bar.color = {0.55f, 1.0f, 0.8f, 1};
+    bar.raycastTarget = false;
+    slot.setActive(false);
+    return {&slot, &bar, &seconds};
+}
+
+/// The running power-ups under the hull bar; the shield's slot is the shield's own seconds
+/// display ("ShieldSeconds"), which the shield shows and hides.
+engine::Text& addPowerUps(World& w, GameObject& canvas) {
+    auto& hud = w.createObject("PowerUpHud").addComponent<PowerUpHud>();
+    const Vec2 at = hud.first;
+    hud.slots[PowerUpHud::kRocket] = powerUpSlot(w, canvas, "RocketTime", "item_power", at);
+    hud.slots[PowerUpHud::kBlueBeam] = powerUpSlot(w, canvas, "BlueBeamTime", "item_bluelaser", at);
+    hud.slots[PowerUpHud::kRedBeam] = powerUpSlot(w, canvas, "RedBeamTime", "item_redlaser", at);
+    hud.slots[PowerUpHud::kShield] = powerUpSlot(w, canvas, "ShieldSeconds", "item_shield", at);
+    return *hud.slots[PowerUpHud::kShield].seconds;
 }
 
 void addBannerAndFade(World& w, GameObject& canvas, GameManager& gm) {
@@ -78,13 +106,17 @@ void addHud(World& w, Parts& parts) {
     GameObject& canvas = w.createObject("Canvas");
     canvas.addComponent<engine::Canvas>();
     parts.canvas = &canvas;
+    addBacking(w, canvas);
     using Align = engine::Text::Align;
     gm.scoreText = &kit::label(w, "ScoreText", canvas, kTopLeft, {24, -14}, {420, 52}, "", 40, Align::Left);
     gm.stageText = &kit::label(w, "StageText", canvas, kTopRight, {-24, -14}, {360, 52}, "", 40, Align::Right);
     addIcons(w, canvas, gm);
-    parts.hullBack = &kit::image(w, "HealthBar", canvas, kTopLeft, {24, -184}, {200, 22}, "player_hpbar_back");
-    parts.hullFill = &kit::image(w, "HealthBarFill", canvas, kTopLeft, {24, -184}, {200, 22}, "player_hpbar_fill");
-    parts.shieldSeconds = &addShieldSeconds(w, canvas);
+    // The hull: its icon, then the bar, which blinks and warns once it is low.
+    kit::image(w, "HullIcon", canvas, kTopLeft, {22, -158}, {30, 30}, "icon_hull").raycastTarget = false;
+    parts.hullBack = &kit::image(w, "HealthBar", canvas, kTopLeft, {58, -162}, {200, 22}, "player_hpbar_back");
+    parts.hullFill = &kit::image(w, "HealthBarFill", canvas, kTopLeft, {58, -162}, {200, 22}, "player_hpbar_fill");
+    parts.hullFill->gameObject().addComponent<HullWarning>().fill = parts.hullFill;
+    parts.shieldSeconds = &addPowerUps(w, canvas);
     engine::Button& bomb = kit::button(w, "BoomButton", canvas, {1, 0}, {-40, 40}, {150, 150}, "button_bomb",
                                        "BoomTriggerButton", [&gm] { gm.BoomTriggerButton(); });
     bomb.focusable = false;  // Space and the pad's A are its keys

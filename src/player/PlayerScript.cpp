@@ -259,7 +259,7 @@ bool PlayerScript::ShotHit(engine::GameObject& bullet) {
     if (tag == "EnemyShotBoss" && gm && gm->bossStat == GameManager::kBossDestroyed) return false;
     bullet.setActive(false);
     if (shotEffect) world().instantiate(shotEffect, transform().position());
-    SoundManager::Play("shoot");
+    SoundManager::Play("hit");  // the ship's own sound, not the shot's that hits enemies
     PlayerDamageEffectOn();
     SetHull(protectCount - 1);
     return true;

@@ -47,6 +47,10 @@ void SoundManager::PlaySound(std::string_view audioName) {
         time = 0;
     } else if (audioName == "warning2") {
         playOnce(Warning);
+    } else if (audioName == "hit") {
+        playOnce(Hit);
+    } else if (audioName == "lowhull") {
+        playOnce(LowHull);
     }
 }
 

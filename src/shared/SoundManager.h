@@ -19,6 +19,8 @@ public:
     const engine::AudioClip* StartSound = nullptr;
     const engine::AudioClip* GoodItem = nullptr;
     const engine::AudioClip* Warning = nullptr;
+    const engine::AudioClip* Hit = nullptr;  ///< "hit": a bullet strikes the ship
+    const engine::AudioClip* LowHull = nullptr;  ///< "lowhull": the hull has fallen to a quarter
     /// The live instance (the first one whose scene is still loaded).
     static SoundManager* instance;
     engine::AudioSource* myAudio = nullptr;

@@ -76,6 +76,7 @@ std::vector<std::string> contractSprites() {
                                   "deco_galaxy0",
                                   "deco_debris0",
                                   "icon_life",
+                                  "icon_hull",
                                   "icon_bomb",
                                   "button_bomb",
                                   "button_pause",
@@ -228,7 +229,8 @@ protected:
 };
 
 TEST_F(AudioAssets, EverySoundNameLoads) {
-    for (const char* n : {"explosion", "shoot", "getitem", "gooditem", "warning", "start", "beam", "click"}) {
+    for (const char* n :
+         {"explosion", "shoot", "getitem", "gooditem", "warning", "start", "beam", "click", "hit", "lowhull"}) {
         Mix_Chunk* c = Mix_LoadWAV((kAssets + "/sounds/" + n + ".wav").c_str());
         ASSERT_NE(c, nullptr) << n << ": " << Mix_GetError();
         EXPECT_GT(c->alen, 1000u) << n;

@@ -11,6 +11,8 @@
 #include "engine/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameManagerProbe.h"
 #include "src/enemies/EnemyScript.h"
@@ -18,6 +20,8 @@
 #include "src/pools/ObjectManager.h"
 #include "src/projectiles/ShieldEffect.h"
 #include "src/shared/GlobalData.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/TraceReader.h"
 
 namespace {
 
@@ -165,4 +169,78 @@ TEST(ShieldInTheScene, TouchingTheStageBossOrTheStationClearsTheStageAtOnce) {
         EXPECT_EQ(banner(), "STAGE 2\nSTART") << boss;
         EXPECT_TRUE(g.gm->player->activeSelf()) << boss << ": the ship is back for stage 2";
     }
+}
+
+namespace {
+
+engine::UiRect& rectOf(engine::World& w, const char* name) {
+    engine::GameObject* o = w.find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->getComponent<engine::UiRect>();
+}
+
+}  // namespace
+
+TEST(PowerUpsOnTheHud, EachRunningPowerUpShowsItsSecondsAndAShrinkingBarPackedInARow) {
+    Game g(8);
+    g.run(3.5f);
+    g.gm->maxLaserBlueTime = 40.0f;  // a watched reward's length
+    g.gm->InitRocketTime();
+    g.run(0.1f);
+    g.gm->InitLaserBlueTime();  // ends the rocket: one weapon at a time
+    g.gm->InitShieldTime();
+    g.run(0.1f);
+    const auto* blue = g.world->find("BlueBeamTime");
+    ASSERT_NE(blue, nullptr);
+    EXPECT_EQ(g.world->find("RocketTime"), nullptr) << "the replaced rocket's slot goes";
+    EXPECT_EQ(blue->getComponent<engine::Text>()->text(), "40") << "the 40-second reward shows as 40";
+    EXPECT_LT(rectOf(*g.world, "BlueBeamTime").anchoredPosition.x, rectOf(*g.world, "ShieldSeconds").anchoredPosition.x)
+        << "beam first, shield beside it";
+    g.run(10.0f);
+    EXPECT_EQ(blue->getComponent<engine::Text>()->text(), "30");
+    const auto* bar = blue->getComponentInChildren<engine::Image>();
+    ASSERT_NE(bar, nullptr);
+    float fill = -1;
+    for (engine::GameObject* c : blue->children())
+        if (c->name() == "Left") fill = c->getComponent<engine::Image>()->fill();
+    EXPECT_NEAR(fill, 0.75f, 0.01f);
+    g.gm->InitRocketTime();  // the beam goes, the rocket comes back: it now leads the row
+    g.run(0.1f);
+    EXPECT_EQ(g.world->find("BlueBeamTime"), nullptr);
+    EXPECT_LT(rectOf(*g.world, "RocketTime").anchoredPosition.x, rectOf(*g.world, "ShieldSeconds").anchoredPosition.x);
+    EXPECT_EQ(g.world->find("RocketTime")->getComponent<engine::Text>()->text(), "60");
+}
+
+TEST(HullOnTheHud, AQuarterOfTheHullOrLessBlinksTheBarAndWarnsOnce) {
+    Game g(8);
+    g.run(3.5f);
+    const testsupport::ScratchDir dir("hull");
+    const auto trace = dir.path() / "t.jsonl";
+    ASSERT_TRUE(g.world->trace().open(trace.string()));
+    const auto sounds = [&](const char* clip) {
+        g.world->trace().close();
+        int n = 0;
+        for (const std::string& l : tracetest::lines(trace)) n += l.find(clip) != std::string::npos;
+        return n;
+    };
+    engine::Image* fill = g.ship->healthBarFill;
+    ASSERT_NE(fill, nullptr);
+    g.ship->protectCount = 6;  // as after 14 hits, bar and all
+    fill->setFillAmount(6.0f / PlayerScript::kFullHull);
+    g.run(1.0f);
+    EXPECT_EQ(fill->color.g, 1.0f) << "steady above a quarter";
+    for (int i = 0; i < 2; ++i) {
+        g.ahead("EnemyBulletA", 0.0f);
+        g.run(0.5f);
+    }
+    EXPECT_EQ(g.ship->protectCount, 4);
+    bool red = false, pale = false;
+    for (int i = 0; i < 60; ++i) {
+        g.world->frame(kDt);
+        red |= fill->color.g < 0.5f;
+        pale |= fill->color.g > 0.5f;
+    }
+    EXPECT_TRUE(red && pale) << "the bar blinks";
+    EXPECT_EQ(sounds("\"clip\":\"hit\""), 2) << "each bullet on the ship sounds its own hit";
+    EXPECT_EQ(sounds("\"clip\":\"lowhull\""), 1) << "the warning sounds once as the hull falls to a quarter";
 }

@@ -24,7 +24,8 @@ float largestStep(const std::vector<float>& s) {
 TEST(Synth, TableHoldsEveryEffectTheGamePlays) {
     std::set<std::string> names;
     for (const auto& s : tools::soundTable()) names.insert(std::string(s.name));
-    for (const char* n : {"explosion", "shoot", "getitem", "gooditem", "warning", "start", "beam", "click"}) {
+    for (const char* n :
+         {"explosion", "shoot", "getitem", "gooditem", "warning", "start", "beam", "click", "hit", "lowhull"}) {
         EXPECT_TRUE(names.count(n)) << n;
         EXPECT_NE(tools::findSound(n), nullptr) << n;
     }

@@ -274,6 +274,51 @@ constexpr SoundSpec
                  },
              .layerCount = 2,
              .seed = 53},
+            // The ship is struck: a dull metallic knock with a short rattle, lower than the
+            // shot's tick so a player tells taking a hit from landing one.
+            {.name = "hit",
+             .length = 0.22f,
+             .gain = 0.6f,
+             .layers =
+                 {
+                     {{.wave = W::Triangle,
+                       .freqStart = 330,
+                       .freqEnd = 120,
+                       .glide = 0.12f,
+                       .attack = 0.001f,
+                       .decay = 0.18f,
+                       .drive = 0.5f},
+                      {.wave = W::Noise,
+                       .attack = 0.001f,
+                       .decay = 0.08f,
+                       .level = 0.5f,
+                       .cutoffStart = 2400,
+                       .cutoffEnd = 500,
+                       .resonance = 0.3f}},
+                 },
+             .layerCount = 2,
+             .seed = 59},
+            // The hull is low: two quick falling beeps, urgent but small beside the boss klaxon.
+            {.name = "lowhull",
+             .length = 0.5f,
+             .gain = 0.55f,
+             .layers =
+                 {
+                     {{.wave = W::Square,
+                       .freqStart = 880,
+                       .attack = 0.003f,
+                       .hold = 0.4f,
+                       .decay = 0.08f,
+                       .duty = 0.35f,
+                       .arp = {0, -4},
+                       .arpCount = 2,
+                       .arpStep = 0.12f,
+                       .arpCycle = true,
+                       .cutoffStart = 3000,
+                       .cutoffEnd = 1500}},
+                 },
+             .layerCount = 1,
+             .seed = 61},
 };
 
 }  // namespace
