@@ -43,8 +43,11 @@ void PowerUpHud::update() {
         }
         if (shownPlace_[static_cast<std::size_t>(k)] != place) {
             shownPlace_[static_cast<std::size_t>(k)] = place;
-            if (auto* r = s.root->getComponent<engine::UiRect>())
-                r->anchoredPosition = {first.x + kIconRoom + step * static_cast<float>(place), first.y};
+            if (auto* r = s.root->getComponent<engine::UiRect>()) {
+                const float x = first.x + kIconRoom + step * static_cast<float>(place);
+                // A left-handed HUD is mirrored: the row then runs in from the right edge.
+                r->anchoredPosition = {r->anchor.x > 0.5f ? -x : x, first.y};
+            }
         }
         ++place;
     }
