@@ -12,6 +12,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Letterbox.h"
+#include "engine/window/ScreenNotice.h"
 #include "engine/window/SdlEvents.h"
 
 namespace engine {
@@ -43,6 +44,22 @@ struct ScreenshotJob {
     }
 };
 
+/// The line shown over the game while the player's progress is not reaching the disk.
+struct UnsavedNotice {
+    ScreenNotice notice;
+    std::string problem;  ///< the store's problem the text was made for
+    std::string text;
+
+    void draw(SDL_Renderer* renderer, World& world) {
+        const std::string& now = world.prefs().saveProblem();
+        if (now != problem) {
+            problem = now;
+            text = now.empty() ? std::string() : fmt::format("Progress is not being saved: {}", now);
+        }
+        notice.draw(renderer, text, world.resources());
+    }
+};
+
 /// No window, no audio device: a fixed frame time, as fast as the CPU allows. Visibility runs
 /// as in a window; nothing is drawn except the one frame a screenshot asks for, which goes
 /// through the same drawing code into a software renderer on a surface of the screen's size.
@@ -52,6 +69,7 @@ public:
     ~HeadlessPlatform() override {
         if (world_) ensureRendering(*world_).setTarget(nullptr);
         bars_.release();
+        unsaved_.notice.release();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
     }
@@ -87,6 +105,7 @@ public:
     void endFrame(World& world, const std::string& file, bool shoot) override {
         if (!shoot || !renderer_ || !shot_.wanted() || file != shot_.file) return;
         bars_.draw(renderer_, view_, {1, 1}, world.resources());
+        unsaved_.draw(renderer_, world);
         shot_.take(world, renderer_);
         world.setRendering(false);
         ensureRendering(world).setTarget(nullptr);
@@ -100,6 +119,7 @@ private:
     ScreenshotJob shot_;
     Letterbox view_;
     LetterboxBars bars_;
+    UnsavedNotice unsaved_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
 };
@@ -112,6 +132,7 @@ public:
     ~WindowPlatform() override {
         if (world_) ensureRendering(*world_).setTarget(nullptr);
         bars_.release();
+        unsaved_.notice.release();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -205,6 +226,7 @@ public:
 
     void endFrame(World& world, const std::string& file, bool shoot) override {
         bars_.draw(renderer_, events_.view(), outputScale(), world.resources());
+        unsaved_.draw(renderer_, world);
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
 #ifndef __EMSCRIPTEN__  // a browser paces frames by the display itself
@@ -259,6 +281,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SdlEvents events_;
     LetterboxBars bars_;
+    UnsavedNotice unsaved_;
     ScreenshotJob shot_;
     Uint64 last_ = 0;
     FramePacer pacer_;

@@ -19,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,6 +232,41 @@ std::string resolveStore(const std::string& path, std::string& why) {
     return resolved;
 }
 
+/// Holds the store's folder against other games saving into it, from construction to the end
+/// of its scope (an advisory lock; where there is none, the save goes on without it).
+class FolderTurn {
+public:
+    explicit FolderTurn(const std::string& folder) {
+#ifndef __EMSCRIPTEN__
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+#else
+        (void)folder;
+#endif
+    }
+    ~FolderTurn() {
+        if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+    }
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+/// Why the file at `path` cannot be read for a reason that says nothing of its bytes ("cannot
+/// be read (Permission denied)"), or "" when it can, or when there is none yet.
+std::string unreadable(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return {};
+    return fmt::format("cannot be read ({})", errnoText(errno));
+}
+
 /// Moves `path` to a fresh "<path>.damaged-YYYYMMDD-HHMMSS[-N]" name, never replacing an
 /// earlier one. Returns the new name, or "" (with `error` set) when it could not be moved.
 std::string moveAside(const std::string& path, int& error) {
@@ -277,7 +313,14 @@ std::string Prefs::defaultPath() {
 bool Prefs::checkPath(const std::string& path, std::string& why) {
     why.clear();
     if (path.empty()) return true;
-    resolveStore(path, why);
+    // "saves/" names a folder, which a save would make and then fail to replace.
+    if (path.back() == '/') {
+        why = "ends with / (it names a folder)";
+        return false;
+    }
+    const std::string file = resolveStore(path, why);
+    if (!why.empty()) return false;
+    why = unreadable(file);
     return why.empty();
 }
 
@@ -318,10 +361,18 @@ void Prefs::load() {
     const int readError = read.fault == FileBytes::Fault::CannotRead ? read.error : 0;
     if (readError == ENOENT || readError == ENOTDIR) return;  // nothing stored yet; the first flush creates the file
 
+    // Not being allowed to read a file, or a name too long to open, says nothing of its bytes:
+    // the file is not moved aside, and nothing is written over it.
+    if (read.fault == FileBytes::Fault::NotRegular) refusal_ = "stopped being a regular file while it was opened";
+    else if (readError != 0) refusal_ = fmt::format("cannot be read ({})", errnoText(readError));
+    if (!refusal_.empty()) {
+        unusable_ = refusal_;
+        logLine(fmt::format("Preference file {} {}; it is left as it is and nothing will be saved", path_, refusal_),
+                LogLevel::Warning);
+        return;
+    }
     std::string problem;
-    if (read.fault == FileBytes::Fault::NotRegular) problem = "it stopped being a regular file while it was opened";
-    else if (readError != 0) problem = "cannot be read: " + errnoText(readError);
-    else if (read.bytes.empty()) problem = "empty file";
+    if (read.bytes.empty()) problem = "empty file";
     else problem = readEntries(read.bytes);
     if (problem.empty()) return;
 
@@ -475,6 +526,7 @@ bool Prefs::failWrite(std::string_view step, int error) {
     // The terminal hears of it once; every later failure still reaches the trace.
     logLine(fmt::format("Preference file {} could not be written ({}: {}); {}", path_, step, errnoText(error), state),
             failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
+    saveProblem_ = fmt::format("the preference file {} could not be written ({})", path_, errnoText(error));
     return false;
 }
 
@@ -496,28 +548,57 @@ bool Prefs::flush() {
     if (!unusable_.empty()) {
         logLine(fmt::format("Preference file {} could not be written (it {}); nothing is saved", path_, unusable_),
                 failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
+        saveProblem_ = fmt::format("the preference file {} {}", path_, unusable_);
         return false;
     }
 
-    std::filesystem::path folder = std::filesystem::path(writePath_).parent_path();
+    // The folder must be there: a save never makes one (the game's own is made with the path).
+    // Games sharing the store take turns in it, so none writes over what another just merged.
+    std::string folder = std::filesystem::path(writePath_).parent_path().string();
     if (folder.empty()) folder = ".";
-    std::error_code folderError;
-    std::filesystem::create_directories(folder, folderError);
-    if (folderError) return failWrite("creating the folder", folderError.value());
-
-    // Owner-only, since the file carries the player's progress.
-    if (const AtomicWriteFailure failed = writeFileAtomic(writePath_, text(), 0600)) {
+    const FolderTurn turn(folder);
+    raiseKeptHighest();
+    // Owner-only when new, since the file carries the player's progress; a file being replaced
+    // keeps its owner and permissions, so whoever could read it still can.
+    if (const AtomicWriteFailure failed = writeFileAtomic(writePath_, text(), 0600, true)) {
         if (std::string_view(failed.step) != "syncing the folder") return failWrite(failed.step, failed.error);
         logLine(fmt::format("Preference file {} was written but its folder could not be synced ({})", path_,
                             errnoText(failed.error)),
                 failedWrites_++ == 0 ? LogLevel::Warning : LogLevel::Info);
+        saveProblem_ =
+            fmt::format("the preference file {} may not survive a power cut ({})", path_, errnoText(failed.error));
         return false;
     }
+    saveProblem_.clear();
 #ifdef __EMSCRIPTEN__
     syncStoreToBrowser();
 #endif
     traceOp("flush", {}, {});
     return true;
+}
+
+void Prefs::keepHighest(std::string_view key) {
+    if (std::find(keepHighest_.begin(), keepHighest_.end(), key) == keepHighest_.end()) keepHighest_.emplace_back(key);
+}
+
+void Prefs::raiseKeptHighest() {
+    if (keepHighest_.empty()) return;
+    const FileBytes read = readFileBytes(writePath_, kNoSizeLimit);
+    if (read.fault != FileBytes::Fault::None) return;
+    std::string problem;
+    const Prefs disk = fromText(read.bytes, problem);
+    if (!problem.empty()) return;  // a damaged file holds nothing to keep
+    for (const std::string& key : keepHighest_) {
+        const auto there = disk.values_.find(key);
+        if (there == disk.values_.end()) continue;
+        const auto here = values_.find(key);
+        if (here != values_.end() && (here->second.index() != there->second.index() || there->second <= here->second))
+            continue;
+        logLine(fmt::format("Preference {} is {} in the file, saved by another game: it stays",
+                            quoted(std::string_view(key)), valueText(there->second)),
+                LogLevel::Info);
+        store(key, there->second);
+    }
 }
 
 }  // namespace engine

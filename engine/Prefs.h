@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -19,6 +20,13 @@ namespace engine {
 /// reported with one warning, moved aside next to itself (never deleted), and the store
 /// starts from the entries that could be read. Keys the game does not know are kept and
 /// written back. A stored value that is not a finite number is treated as absent.
+/// A file that cannot be read for a reason that says nothing of its bytes (no permission, a
+/// name too long, an I/O error) is not damage: it is left alone, `refusal` says why, and the
+/// store lives in memory with every flush failing.
+/// A save keeps the owner, group and permissions of the file it replaces (a new file is the
+/// owner's alone), and raises the keys given to `keepHighest` to what another game sharing the
+/// file saved, so two games on one store never lower them.
+/// Saves create no folder: the store's folder must exist.
 /// A symbolic link is followed to the regular file it names (saves go there); when that file
 /// is damaged the link, not the file, is moved aside. A path that is not a regular file (a
 /// folder, a device, a FIFO, a socket, a dangling link) is never opened or moved: the store
@@ -44,7 +52,7 @@ public:
     /// The file inside SDL's per-user preference directory, or "" when SDL cannot give one.
     static std::string defaultPath();
     /// Whether `path` can hold a store: absent, a regular file, or a link to one. Otherwise
-    /// false with `why` saying what is there ("is a directory", ...). Opens nothing.
+    /// false with `why` saying what is there ("is a directory", "ends with /", ...). Opens nothing.
     static bool checkPath(const std::string& path, std::string& why);
 
     /// A store in memory read from `text` as from a file; `problem` says why the text is
@@ -86,6 +94,19 @@ public:
     /// Whether a scratch session runs.
     bool scratch() const { return scratch_ != nullptr; }
 
+    /// Keeps `key` from going down on disk: at every flush, a higher value of the same type
+    /// that the file holds (saved by another game on the same store) replaces the one in memory
+    /// before the store is written. For records that only ever grow, such as a best score.
+    void keepHighest(std::string_view key);
+
+    /// Why the file was not read at all and is left as it is ("cannot be read (Permission
+    /// denied)"), or "" when it was read (or there was none). A refused store never writes.
+    const std::string& refusal() const { return refusal_; }
+    /// Why what the store holds is not on disk: "" while every flush has reached the file (and
+    /// for a store in memory), else what stopped the last one ("the preference file P could not
+    /// be written (Read-only file system)"). The next flush that succeeds clears it.
+    const std::string& saveProblem() const { return saveProblem_; }
+
     /// The file of the store ("" when it lives in memory only).
     const std::string& path() const { return path_; }
     /// The name the damaged file was moved to at load, or "" when the file was sound.
@@ -98,6 +119,8 @@ private:
     /// Keeps every entry of `content` that reads cleanly; returns why the file is damaged, or "".
     std::string readEntries(std::string_view content);
     void removeStaleTemporaries() const;
+    /// Raises the `keepHighest` keys to the higher values the file on disk holds.
+    void raiseKeptHighest();
     void store(std::string_view key, Value value);
     void logLine(const std::string& line, LogLevel level) const;
     bool failWrite(std::string_view step, int error);
@@ -113,6 +136,10 @@ private:
     TraceFn trace_;
     std::map<std::string, Value, std::less<>> values_;
     std::string quarantined_;
+    std::string refusal_;
+    std::string saveProblem_;
+    /// Keys whose higher value on disk wins at a flush.
+    std::vector<std::string> keepHighest_;
     /// The values at `beginScratch`, while a scratch session runs.
     std::unique_ptr<std::map<std::string, Value, std::less<>>> scratch_;
 };

@@ -315,7 +315,8 @@ RunResult Runner::end() {
     }
     Session& s = *session_;
     World& world = *s.world;
-    world.prefs().flush();  // quitting keeps the player's progress
+    // Quitting keeps the player's progress; a store that cannot take it is said once the run is over.
+    const std::string unsaved = world.prefs().flush() ? std::string() : world.prefs().saveProblem();
     std::string recordError;
     if (s.record.isOpen()) {
         s.record.write(s.recorder->run().text());
@@ -344,6 +345,10 @@ RunResult Runner::end() {
     if (!recordError.empty()) {
         complain(recordError);
         result_ = {1, s.reason};
+    }
+    if (!unsaved.empty()) {
+        complain(fmt::format("progress was not saved: {}", unsaved));
+        result_ = {3, s.reason};
     }
     session_.reset();
     return result_;

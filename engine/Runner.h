@@ -83,7 +83,8 @@ std::unique_ptr<Platform> makePlatform(const RunOptions& options);
 
 /// What ended a run.
 struct RunResult {
-    /// 0 for a clean end, 1 when the platform failed, 2 for bad input.
+    /// 0 for a clean end, 1 when the platform failed (or an output could not be written), 2 for
+    /// bad input, 3 when the run played but the preference store could not be saved at its end.
     int exitCode = 0;
     /// "frames", "seconds", "quit", "closed", "replay" (its last frame ran), or what went wrong.
     std::string reason;

@@ -141,10 +141,10 @@ std::string temporaryNameBeside(const std::string& file) {
     return fmt::format("{}{}{}-{:016x}", file, kTemporaryMark, ::getpid(), token);
 }
 
-bool writeFile(const std::string& path, std::string_view bytes, ExistingFile existing, std::string& why) {
+bool writeFile(const std::string& path, std::string_view bytes, ExistingFile existing, std::string& why, mode_t mode) {
     const int flags =
         O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (existing == ExistingFile::Refuse ? O_EXCL : O_TRUNC);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = ::open(path.c_str(), flags, mode);
     if (fd < 0) {
         why = errnoText(errno);
         return false;
@@ -155,19 +155,23 @@ bool writeFile(const std::string& path, std::string_view bytes, ExistingFile exi
         why = "not a regular file";
         return false;
     }
-    if (const int error = writeAll(fd, bytes); error != 0) {
+    // A file this write made exclusively is nobody else's: half of it is removed, not left.
+    const auto fail = [&](int error) {
         why = errnoText(error);
+        if (existing == ExistingFile::Refuse) ::unlink(path.c_str());
+        return false;
+    };
+    if (const int error = writeAll(fd, bytes); error != 0) {
         ::close(fd);
-        return false;
+        return fail(error);
     }
-    if (::close(fd) != 0) {
-        why = errnoText(errno);
-        return false;
-    }
+    if (::close(fd) != 0) return fail(errno);
     return true;
 }
 
-AtomicWriteFailure writeFileAtomic(const std::string& path, std::string_view bytes, mode_t mode) {
+AtomicWriteFailure writeFileAtomic(const std::string& path, std::string_view bytes, mode_t mode, bool keepOwner) {
+    struct stat old {};
+    const bool replacing = keepOwner && ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
     // Exclusive and never through a link: a name planted in a shared folder cannot redirect
     // the write.
     std::string temporary;
@@ -182,6 +186,18 @@ AtomicWriteFailure writeFileAtomic(const std::string& path, std::string_view byt
         ::unlink(temporary.c_str());
         return AtomicWriteFailure{step, error};
     };
+    if (replacing) {
+        // The owner first (a change of owner clears set-id bits), the group alone where the
+        // owner cannot be given away, then the permissions.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither is this process's to give away: the new file stays its own.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return failAndRemove("keeping the permissions", error);
+        }
+    }
     if (const int error = writeAll(fd, bytes); error != 0) {
         ::close(fd);
         return failAndRemove("writing", error);

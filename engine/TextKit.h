@@ -145,14 +145,17 @@ enum class ExistingFile {
 };
 
 /// Writes `bytes` to the file at `path` in place (not atomically: a crash can leave part of
-/// them). A path that is not a regular file (a folder, a FIFO, a device) is never written.
-/// False with `why` set to the errno text, or "not a regular file", when it could not.
-bool writeFile(const std::string& path, std::string_view bytes, ExistingFile existing, std::string& why);
+/// them). A path that is not a regular file (a folder, a FIFO, a device) is never written; a
+/// new file gets the permissions `mode` (less the umask), and one made by a write that failed
+/// is removed again. False with `why` set to the errno text, or "not a regular file", when it
+/// could not.
+bool writeFile(const std::string& path, std::string_view bytes, ExistingFile existing, std::string& why,
+               mode_t mode = 0644);
 
 /// Where `writeFileAtomic` stopped; `step` is nullptr when every step succeeded.
 struct AtomicWriteFailure {
-    /// "creating the temporary file", "writing", "syncing", "closing", "replacing the old
-    /// file" or "syncing the folder".
+    /// "creating the temporary file", "keeping the permissions", "writing", "syncing",
+    /// "closing", "replacing the old file" or "syncing the folder".
     const char* step = nullptr;
     /// The errno of the step that failed.
     int error = 0;
@@ -169,7 +172,11 @@ struct AtomicWriteFailure {
 /// new bytes are in place, only their survival of a power cut is in doubt. A file system that
 /// cannot sync a folder at all (EINVAL) is not a failure.
 /// @warning `path` itself is replaced: a link there is replaced by the file, not followed.
-AtomicWriteFailure writeFileAtomic(const std::string& path, std::string_view bytes, mode_t mode = 0600);
+/// With `keepOwner`, a file already at `path` hands its owner, group and permissions to the new
+/// one (the owner only where this process may give it away, as root may); `mode` is then for
+/// a new file alone.
+AtomicWriteFailure writeFileAtomic(const std::string& path, std::string_view bytes, mode_t mode = 0600,
+                                   bool keepOwner = false);
 
 /// A fresh name for a temporary file beside `file`: "<file>.tmp-<pid>-<16 hex digits from the
 /// system's random source>", so nobody can plant a file under it first.

@@ -16,6 +16,11 @@ BestRecord BestRecord::Load(const engine::Prefs& prefs) {
     return r;
 }
 
+void BestRecord::KeepHighestOnDisk(engine::Prefs& prefs) {
+    prefs.keepHighest("BestScore");
+    prefs.keepHighest("BestStage");
+}
+
 bool BestRecord::Note(engine::Prefs& prefs, float score, std::int32_t stage) {
     const BestRecord best = Load(prefs);
     bool changed = false;

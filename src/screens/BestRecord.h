@@ -19,6 +19,9 @@ struct BestRecord {
 
     /// The stored record; an absent or negative value reads as 0.
     static BestRecord Load(const engine::Prefs& prefs);
+    /// Makes every save of `prefs` keep the higher record of the file, so that two games on
+    /// one store never lower it. Call before the first save.
+    static void KeepHighestOnDisk(engine::Prefs& prefs);
     /// Raises the stored record to `score` and `stage` where they are higher, and flushes
     /// the store when anything changed. Returns whether it did.
     static bool Note(engine::Prefs& prefs, float score, std::int32_t stage);

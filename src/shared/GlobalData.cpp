@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "src/screens/BestRecord.h"
 #include "src/shared/BgmManager.h"
 
 GlobalData* GlobalData::instance = nullptr;
@@ -18,6 +19,8 @@ void GlobalData::onCreate() {
     }
     instance = this;
     gameObject().setSurvivesSceneLoad(true);
+    // Another game on the same store may have gone further: its record stays.
+    BestRecord::KeepHighestOnDisk(world().prefs());
 }
 
 void GlobalData::onDestroy() {

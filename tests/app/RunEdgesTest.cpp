@@ -128,9 +128,12 @@ TEST_F(RunEdges, ASaveThatFailsIsSaidOnceOnTheTerminalAndEveryTimeInTheTrace) {
     const Outcome o = run("--headless --seed 1 --scene GameScene --seconds 1 --prefs " +
                               (dir_ / "plain" / "prefs.txt").string() + " --trace " + trace.string(),
                           "", true);
-    EXPECT_EQ(o.code, 0) << o.out;
-    EXPECT_EQ(count(o.out, "could not be written"), 1u) << o.out;
+    EXPECT_EQ(o.code, 3) << "progress not saved: " << o.out;
+    EXPECT_EQ(count(o.out, "Preference file"), 1u) << o.out;
     EXPECT_NE(o.out.find("nothing is saved; progress lasts until the game closes"), std::string::npos) << o.out;
+    EXPECT_TRUE(o.out.ends_with("\nstarlance: progress was not saved: the preference file " +
+                                (dir_ / "plain" / "prefs.txt").string() + " could not be written (Not a directory)\n"))
+        << o.out;
     EXPECT_GE(count(testsupport::fileBytes(trace), "could not be written"), 2u);
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -584,11 +585,13 @@ TEST_F(PrefsTest, UnwritableFolderMakesFlushFail) {
     EXPECT_EQ(readBytes(file_), previous);
 }
 
-TEST_F(PrefsTest, FlushCreatesMissingFoldersButNotThroughAFile) {
+TEST_F(PrefsTest, FlushCreatesNoFolderAndNothingThroughAFile) {
     Prefs nested = open(dir_ / "a" / "b" / "prefs.txt");
     nested.setInt("BGM", 1);
-    EXPECT_TRUE(nested.flush());
-    EXPECT_EQ(open(dir_ / "a" / "b" / "prefs.txt").getInt("BGM"), 1);
+    EXPECT_FALSE(nested.flush());
+    EXPECT_FALSE(fs::exists(dir_ / "a")) << "a mistyped folder is never made";
+    EXPECT_NE(nested.saveProblem().find("No such file or directory"), std::string::npos) << nested.saveProblem();
+    logs_.clear();
 
     writeBytes(dir_ / "plain", "not a folder");
     Prefs blocked = open(dir_ / "plain" / "prefs.txt");
@@ -617,3 +620,139 @@ TEST_F(PrefsTest, DefaultPathLiesInTheUsersDataFolder) {
 }
 
 }  // namespace
+
+TEST_F(PrefsTest, ASaveKeepsThePermissionsAndOwnerOfTheFileItReplaces) {
+    struct Case {
+        fs::perms mode;  ///< of the file before the save; none: no file yet
+        bool otherOwner;  ///< the file belongs to another user (only the superuser can keep that)
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        {fs::perms::none, false},
+        {rw | fs::perms::group_read | fs::perms::others_read, false},
+        {rw | fs::perms::group_read | fs::perms::group_write, false},
+        {rw | fs::perms::group_read | fs::perms::others_read, true},
+    };
+    constexpr uid_t kNobody = 65534;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        if (c.otherOwner && ::geteuid() != 0) {
+            std::printf("skipped keeping another user's ownership: only the superuser can\n");
+            continue;
+        }
+        fs::remove(file_);
+        if (c.mode != fs::perms::none) {
+            Prefs first = open();
+            first.setInt("Stage", 1);
+            ASSERT_TRUE(first.flush());
+            if (c.otherOwner) {
+                ASSERT_EQ(::chown(file_.c_str(), kNobody, kNobody), 0);
+            }
+            fs::permissions(file_, c.mode);
+        }
+        Prefs prefs = open();
+        prefs.setInt("Stage", 2);
+        ASSERT_TRUE(prefs.flush());
+        struct stat st {};
+        ASSERT_EQ(::stat(file_.c_str(), &st), 0);
+        EXPECT_EQ(fs::status(file_).permissions(), c.mode == fs::perms::none ? rw : c.mode);
+        EXPECT_EQ(st.st_uid, c.otherOwner ? kNobody : ::geteuid());
+        if (c.otherOwner) {
+            EXPECT_EQ(st.st_gid, kNobody);
+        }
+        EXPECT_EQ(open().getInt("Stage"), 2);
+    }
+}
+
+TEST_F(PrefsTest, TwoGamesOnOneStoreNeverLowerTheKeysKeptHighest) {
+    Prefs a = open(), b = open();
+    for (Prefs* p : {&a, &b}) {
+        p->keepHighest("BestStage");
+        p->keepHighest("BestScore");
+    }
+    // Both started from the same file; A went further and saved first.
+    a.setInt("BestStage", 122);
+    a.setFloat("BestScore", 9000.5f);
+    a.setInt("Stage", 122);
+    ASSERT_TRUE(a.flush());
+    b.setInt("BestStage", 119);
+    b.setFloat("BestScore", 12000.0f);
+    b.setInt("Stage", 119);
+    ASSERT_TRUE(b.flush());
+    const Prefs disk = open();
+    EXPECT_EQ(disk.getInt("BestStage"), 122) << "the furthest stage stays";
+    EXPECT_EQ(disk.getFloat("BestScore"), 12000.0f) << "the best score is B's";
+    EXPECT_EQ(disk.getInt("Stage"), 119) << "where to play on is the last game's";
+    EXPECT_EQ(b.getInt("BestStage"), 122) << "B now shows the record too";
+    ASSERT_TRUE(a.flush());
+    EXPECT_EQ(open().getFloat("BestScore"), 12000.0f);
+}
+
+TEST_F(PrefsTest, ManyGamesSavingAtOnceKeepTheHighestRecord) {
+    // Four processes raise their own records as fast as they can; whatever order their saves
+    // land in, the file ends with the highest of all.
+    constexpr int kGames = 4, kSaves = 40;
+    std::vector<pid_t> games;
+    for (int g = 0; g < kGames; ++g) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Prefs p(file_.string(), [](std::string_view, engine::LogLevel) {});
+            p.keepHighest("BestStage");
+            bool ok = true;
+            for (int i = 1; i <= kSaves; ++i) {
+                p.setInt("BestStage", std::max(p.getInt("BestStage"), i * kGames + g));
+                ok = p.flush() && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        games.push_back(child);
+    }
+    for (const pid_t g : games) {
+        int status = 0;
+        ::waitpid(g, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(open().getInt("BestStage"), kSaves * kGames + kGames - 1);
+    EXPECT_TRUE(temporaries(dir_).empty());
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsNeitherDamageNorWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;  ///< the store's path; empty when this machine cannot
+        const char* says;
+    };
+    const Case cases[] = {
+        {"name too long", [&] { return dir_ / std::string(300, 'n'); }, "cannot be read (File name too long)"},
+        {"no permission",
+         [&]() -> fs::path {
+             if (::geteuid() == 0) return {};  // permissions do not bind the superuser
+             writeBytes(file_, goodFile());
+             fs::permissions(file_, fs::perms::none);
+             return file_;
+         },
+         "cannot be read (Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = c.make();
+        if (path.empty()) {
+            std::printf("skipped %s: the superuser may read anything\n", c.name);
+            continue;
+        }
+        std::string why;
+        EXPECT_FALSE(Prefs::checkPath(path.string(), why));
+        EXPECT_EQ(why, c.says);
+        logs_.clear();
+        Prefs prefs = open(path);
+        EXPECT_EQ(prefs.refusal(), c.says);
+        ASSERT_EQ(logs_.size(), 1u);
+        EXPECT_NE(logs_[0].find("it is left as it is and nothing will be saved"), std::string::npos) << logs_[0];
+        prefs.setInt("Stage", 9);
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_FALSE(prefs.saveProblem().empty());
+        EXPECT_TRUE(asideFiles(dir_).empty()) << "not moved aside as damaged";
+        EXPECT_TRUE(temporaries(dir_).empty());
+    }
+}
