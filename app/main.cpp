@@ -8,14 +8,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
 #include "engine/TextKit.h"
 #include "scenes/Scenes.h"
+#include "src/shared/GlobalData.h"
 
 namespace {
 
@@ -70,6 +73,23 @@ void readSize(const std::string& text, int& width, int& height) {
     height = *h;
 }
 
+/// A new player's store standing at stage index `stage`, written to `path` by the game's own
+/// store code: the first run's settings, then the progress a new game saves at its first
+/// stage, moved on to `stage`. For tools (the soak, the bench) that start games further on.
+int writeStoreAt(std::int32_t stage, const std::string& path) {
+    if (std::string why; !engine::Prefs::checkPath(path, why)) {
+        std::fprintf(stderr, "starlance: --write-store: %s %s; give it the path of a file\n",
+                     engine::printable(path).c_str(), why.c_str());
+        return 2;
+    }
+    engine::Prefs store(path);
+    store.deleteAll();
+    GlobalData::StoreFirstSettings(store);
+    GlobalData::StoreFirstStage(store, 3);
+    store.setInt("Stage", stage);
+    return store.flush() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +131,13 @@ int main(int argc, char** argv) {
     app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
     bool listScenes = false;
     app.add_flag("--list-scenes", listScenes, "List the scenes and exit");
+    std::vector<std::string> writeStore;
+    auto* writeStoreOpt =
+        app.add_option("--write-store", writeStore,
+                       "Write a new player's preference store at stage index STAGE (0 is STAGE 1) to FILE, and exit")
+            ->expected(2)
+            ->type_name("STAGE FILE");
+    std::int32_t storeStage = 0;
 
     try {
         app.parse(argc, argv);
@@ -138,10 +165,16 @@ int main(int argc, char** argv) {
             o.screenshotAt = readReal("--screenshot-at", screenshotAt, 0.0, std::numeric_limits<double>::max(),
                                       "a number of seconds from 0 on");
         readSize(size, o.width, o.height);
+        if (*writeStoreOpt) {
+            storeStage = readWhole<std::int32_t>("--write-store", writeStore[0], 0,
+                                                 "a stage index from 0 to 2147483647 (0 is STAGE 1)");
+            if (writeStore[1].empty()) throw CLI::ValidationError("--write-store", "expected a file, got an empty one");
+        }
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return code == 0 ? 0 : 2;
     }
+    if (*writeStoreOpt) return writeStoreAt(storeStage, writeStore[1]);
     if (listScenes) {
         for (const auto& s : engine::SceneRegistry::all()) std::printf("%s\n", s.name.c_str());
         return 0;

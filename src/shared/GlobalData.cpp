@@ -30,9 +30,7 @@ void GlobalData::onDestroy() {
 void GlobalData::ConfigLoad() {
     engine::Prefs& prefs = world().prefs();
     if (!prefs.hasKey("BGM")) {
-        prefs.setInt("BGM", 1);
-        prefs.setInt("Sound", 1);
-        prefs.setInt("Vib", 1);
+        StoreFirstSettings(prefs);
         prefs.flush();
     }
     ConfigRead();
@@ -60,9 +58,7 @@ void GlobalData::ConfigSave() {
 
 void GlobalData::ConfigInitial() {
     engine::Prefs& prefs = world().prefs();
-    prefs.setInt("BGM", 1);
-    prefs.setInt("Sound", 1);
-    prefs.setInt("Vib", 1);
+    StoreFirstSettings(prefs);
     prefs.flush();
     flagBGMOn = true;
     flagSoundOn = true;
@@ -105,6 +101,12 @@ void GlobalData::SetVibration(bool on) {
 
 void GlobalData::SaveSettings() {
     if (instance) instance->ConfigSave();
+}
+
+void GlobalData::StoreFirstSettings(engine::Prefs& prefs) {
+    prefs.setInt("BGM", 1);
+    prefs.setInt("Sound", 1);
+    prefs.setInt("Vib", 1);
 }
 
 void GlobalData::StoreFirstStage(engine::Prefs& prefs, int bombs) {

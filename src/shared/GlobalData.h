@@ -73,6 +73,8 @@ public:
     static void SetVibration(bool on);
     /// `ConfigSave` of the live instance.
     static void SaveSettings();
+    /// Stores the settings of a first run, music, sound and vibration on (not flushed).
+    static void StoreFirstSettings(engine::Prefs& prefs);
     /// Stores the first stage with no score, `bombs` bombs and power 1.
     static void StoreFirstStage(engine::Prefs& prefs, int bombs);
     /// The settings page's SAVE REPLAY: writes the replay of this run so far beside the
