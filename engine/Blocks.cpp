@@ -1,5 +1,6 @@
 #include "engine/Blocks.h"
 
+#include <algorithm>
 #include <array>
 #include <mutex>
 #include <new>
@@ -18,6 +19,7 @@ struct FreeBlock {
 struct Kept {
     std::mutex lock;  // behaviours' lives may end on the advertising thread
     std::array<FreeBlock*, kLargest / kStep> heads{};
+    std::array<int, kLargest / kStep> counts{};  ///< blocks kept, by size
 };
 
 Kept& kept() {
@@ -37,6 +39,7 @@ void* take(std::size_t size) {
         const std::lock_guard guard(k.lock);
         if (FreeBlock* b = k.heads[c]) {
             k.heads[c] = b->next;
+            --k.counts[c];
             return b;
         }
     }
@@ -56,6 +59,20 @@ void give(void* p, std::size_t size) noexcept {
     auto* b = static_cast<FreeBlock*>(p);
     b->next = k.heads[c];
     k.heads[c] = b;
+    ++k.counts[c];
+}
+
+void reserve(std::size_t largest, int count) {
+    const std::size_t classes = std::min(largest, kLargest) / kStep;
+    for (std::size_t c = 0; c < classes; ++c) {
+        int missing = 0;
+        {
+            Kept& k = kept();
+            const std::lock_guard guard(k.lock);
+            missing = count - k.counts[c];
+        }
+        for (; missing > 0; --missing) give(::operator new((c + 1) * kStep), (c + 1) * kStep);
+    }
 }
 
 }  // namespace engine::blocks

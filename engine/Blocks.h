@@ -11,6 +11,9 @@ namespace engine::blocks {
 void* take(std::size_t size);
 /// Keeps `p`, taken with this `size`, for the next `take` of its size.
 void give(void* p, std::size_t size) noexcept;
+/// Makes sure at least `count` blocks of every size up to `largest` bytes are kept, so the
+/// first routine or object of a size in play takes one instead of asking the system.
+void reserve(std::size_t largest, int count);
 
 /// An allocator over the kept blocks, for the lists of objects made and freed in play.
 template <class T>

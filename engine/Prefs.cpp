@@ -297,9 +297,27 @@ std::string moveAside(const std::string& path, int& error) {
 
 }  // namespace
 
+namespace {
+constexpr std::size_t kSpareEntries = 32;  // more than the game's keys
+constexpr std::size_t kSpareKeyLength = 32;  // longer than any of them
+}  // namespace
+
 Prefs::Prefs(std::string path, LogFn log, TraceFn trace)
     : path_(std::move(path)), log_(std::move(log)), trace_(std::move(trace)) {
+    spare_.reserve(kSpareEntries);
+    std::map<std::string, Value, std::less<>> made;
+    for (std::size_t i = 0; i < kSpareEntries; ++i) {
+        std::string key;
+        key.reserve(kSpareKeyLength);
+        key = std::to_string(i);
+        made.emplace(std::move(key), 0);
+    }
+    while (!made.empty()) spare_.push_back(made.extract(made.begin()));
     load();
+}
+
+void Prefs::keepSpare(std::map<std::string, Value, std::less<>>::node_type node) {
+    if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(node));
 }
 
 std::string Prefs::defaultPath() {
@@ -472,8 +490,17 @@ float Prefs::getFloat(std::string_view key, float fallback) const {
 
 void Prefs::store(std::string_view key, Value value) {
     auto found = values_.find(key);
-    if (found == values_.end()) values_.emplace(std::string(key), value);
-    else found->second = value;
+    if (found != values_.end()) {
+        found->second = value;
+    } else if (!spare_.empty()) {
+        auto node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key().assign(key);
+        node.mapped() = value;
+        values_.insert(std::move(node));
+    } else {
+        values_.emplace(std::string(key), value);
+    }
     traceOp("set", key, valueText(value));
 }
 
@@ -489,7 +516,7 @@ void Prefs::setFloat(std::string_view key, float value) {
 
 void Prefs::deleteKey(std::string_view key) {
     auto found = values_.find(key);
-    if (found != values_.end()) values_.erase(found);
+    if (found != values_.end()) keepSpare(values_.extract(found));
     traceOp("delete", key, {});
 }
 

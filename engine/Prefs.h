@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -135,6 +136,10 @@ private:
     LogFn log_;
     TraceFn trace_;
     std::map<std::string, Value, std::less<>> values_;
+    /// Entries made before play, for keys stored for the first time during it: a first save
+    /// (a new best score, say) allocates nothing. Deleted entries come back here.
+    std::vector<std::map<std::string, Value, std::less<>>::node_type> spare_;
+    void keepSpare(std::map<std::string, Value, std::less<>>::node_type node);
     std::string quarantined_;
     std::string refusal_;
     std::string saveProblem_;

@@ -5,9 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "engine/Blocks.h"
+
 namespace engine {
 
 // --- construction ---------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kReservedBlockSize = 512;  // a routine's frame is a few hundred bytes
+constexpr int kReservedBlocks = 4;
+}  // namespace
 
 World::World(Options options) : options_(std::move(options)), random_(options_.seed), resources_(options_.assetRoot) {
     log_.setQuiet(options_.quietLog);
@@ -298,6 +305,8 @@ bool World::loadSceneNow(std::string_view name) {
     stampTrace();
     trace_.event("scene", {{"name", scenes_.current()}});
     build([&] { builder(*this); });
+    // Routines' frames and small objects of sizes the scene has not kept come from these.
+    blocks::reserve(kReservedBlockSize, kReservedBlocks);
     return true;
 }
 

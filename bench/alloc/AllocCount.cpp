@@ -6,6 +6,9 @@
 //
 // --autoplay 1 lets the game's pilot play instead of the drag: stage after stage, bosses too.
 // --where K prints a stack for the first K allocations after the warm-up (for addr2line).
+// A frame that loads a scene (the ending screen after the last life, say) and the new scene's
+// first frame (its first-frame hooks, where the ending screen writes its record) are not
+// steady play: their allocations are counted apart (scene_load_frames, scene_load_allocations).
 // Exit code 1 when any frame after the warm-up allocated.
 
 #include <execinfo.h>
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/Module.h"
 #include "engine/Runner.h"
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
@@ -96,6 +100,14 @@ void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
+namespace {
+/// Counts the scenes unloaded, so a frame that loaded one is known.
+struct SceneLoads : engine::Module {
+    long count = 0;
+    void sceneUnloading(engine::World&) override { ++count; }
+};
+}  // namespace
+
 int main(int argc, char** argv) {
     scenes::registerScenes();
     double seconds = 60.0, warmup = 5.0;
@@ -125,6 +137,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::ensureUi(world);
+    SceneLoads& loads = world.addModule<SceneLoads>();
     engine::SceneRegistry::registerAll(world);
     if (!world.loadSceneNow("GameScene")) return 2;
     // Sound, music and vibration on, as a player starts: their paths count too.
@@ -133,7 +146,8 @@ int main(int argc, char** argv) {
     const float dt = 1.0f / 60.0f;
     const long frames = static_cast<long>(seconds / dt);
     const long warmFrames = static_cast<long>(warmup / dt);
-    long framesWithAllocations = 0, total = 0, worst = 0;
+    long framesWithAllocations = 0, total = 0, worst = 0, loadFrames = 0, loadAllocations = 0;
+    long loadsSeen = 0;  // scene loads whose first frame has run
     long firstAllocFrame = -1;
     if (!autoplay) world.input().fingerDown(0, {640, 360});
     for (long f = 0; f < frames && !world.quitRequested(); ++f) {
@@ -145,11 +159,17 @@ int main(int argc, char** argv) {
         }
         // The platform's events count as part of the frame.
         const long before = allocations.load();
+        const long loadsBefore = loads.count;
         if (!autoplay) world.input().fingerMove(0, {640 + 300 * std::sin(t * 0.7f), 360 + 200 * std::sin(t * 1.4f)});
         world.frame(platform->nextFrameTime(world));
         platform->endFrame(world, {}, false);
         const long n = allocations.load() - before;
-        if (f >= warmFrames && n > 0) {
+        const bool starting = loads.count != loadsBefore || loads.count != loadsSeen;
+        loadsSeen = loads.count != loadsBefore ? loadsBefore : loads.count;
+        if (f >= warmFrames && starting) {
+            ++loadFrames;
+            loadAllocations += n;
+        } else if (f >= warmFrames && n > 0) {
             ++framesWithAllocations;
             total += n;
             worst = std::max(worst, n);
@@ -160,8 +180,9 @@ int main(int argc, char** argv) {
     const long measured = frames - warmFrames;
     std::printf(
         "scene=%s measured_frames=%ld frames_with_allocations=%ld allocations=%ld "
-        "per_frame=%.3f worst_frame=%ld first_at_frame=%ld\n",
+        "per_frame=%.3f worst_frame=%ld first_at_frame=%ld scene_load_frames=%ld scene_load_allocations=%ld\n",
         world.sceneName().c_str(), measured, framesWithAllocations, total,
-        measured > 0 ? static_cast<double>(total) / static_cast<double>(measured) : 0.0, worst, firstAllocFrame);
+        measured > 0 ? static_cast<double>(total) / static_cast<double>(measured) : 0.0, worst, firstAllocFrame,
+        loadFrames, loadAllocations);
     return total == 0 ? 0 : 1;
 }

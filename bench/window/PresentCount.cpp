@@ -21,10 +21,11 @@ namespace {
 enum Kind { kPresent, kSwap, kFlip, kUpdate, kGlx, kKinds };
 std::atomic<unsigned long> counts[kKinds];
 int file = -1;
+pid_t owner = 0;  ///< the process that counts: not a forked child
 std::atomic<double> first{0.0};
 
 void save() {
-    if (file < 0) return;
+    if (file < 0 || getpid() != owner) return;
     char line[160];
     const int n = std::snprintf(line, sizeof line, "present=%lu swap=%lu flip=%lu update=%lu glx=%lu first=%.6f\n",
                                 counts[kPresent].load(), counts[kSwap].load(), counts[kFlip].load(),
@@ -46,8 +47,12 @@ void counted(Kind k) {
 }
 
 __attribute__((constructor)) void open() {
+    owner = getpid();
     if (const char* path = std::getenv("PRESENT_COUNT_FILE"))
         file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Programs it starts are not counted (nor would they overwrite the count).
+    unsetenv("LD_PRELOAD");
+    unsetenv("PRESENT_COUNT_FILE");
     save();
 }
 

@@ -2,6 +2,7 @@
 /// Advertising: rewarded and interstitial advertisements from a mobile advertising service
 /// (or the simulated one), behind one small interface.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -50,6 +51,11 @@ template <class... Args>
 class AdEvent {
 public:
     using Handler = std::function<void(Args...)>;
+    /// Room for the few handlers an event has, made with the advertisement.
+    AdEvent() {
+        handlers_.reserve(kRoom);
+        copy_.reserve(kRoom);
+    }
     void add(Handler h) {
         std::lock_guard lock(mutex_);
         handlers_.push_back(std::move(h));
@@ -60,17 +66,32 @@ public:
     }
     /// Calls every handler (the service does this).
     void emit(Args... args) {
-        std::vector<Handler> copy;
+        // A handler may add handlers: the calls go through a copy, kept between events so
+        // an event allocates nothing (a call from inside a handler makes its own).
+        if (calling_.exchange(true)) {
+            std::vector<Handler> copy;
+            {
+                std::lock_guard lock(mutex_);
+                copy = handlers_;
+            }
+            for (auto& h : copy) h(args...);
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
-            copy = handlers_;  // a handler may add handlers; events are rare
+            copy_ = handlers_;
         }
-        for (auto& h : copy) h(args...);
+        for (auto& h : copy_) h(args...);
+        copy_.clear();
+        calling_ = false;
     }
 
 private:
+    static constexpr std::size_t kRoom = 4;
     std::mutex mutex_;
     std::vector<Handler> handlers_;
+    std::vector<Handler> copy_;
+    std::atomic<bool> calling_{false};
 };
 
 /// What rewarded and interstitial advertisements share. Created for one advertisement unit;
@@ -102,6 +123,10 @@ public:
 
     /// Drops every handler; when it returns no handler of this advertisement is running.
     virtual void clearHandlers() = 0;
+
+protected:
+    /// For a service that hands out an advertisement object again for a new unit.
+    void setUnitId(std::string_view unitId) { unitId_.assign(unitId); }
 
 private:
     std::string unitId_;

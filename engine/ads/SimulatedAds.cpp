@@ -1,6 +1,7 @@
 #include "engine/ads/SimulatedAds.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <fmt/format.h>
 
@@ -31,11 +32,35 @@ public:
     void show() override { service_.show(*this, slot_); }
     void clearHandlers() override { service_.clearHandlers(*this); }
     SimulatedAds::Slot& slot() { return slot_; }
+    /// Made again for `unit`: no handlers, not loaded. Only while nobody else holds it.
+    void reuse(std::string_view unit) {
+        this->setUnitId(unit);
+        slot_.state = SimulatedAds::State::Created;
+        this->loaded.clear();
+        this->failedToLoad.clear();
+        this->opening.clear();
+        this->closed.clear();
+        this->failedToShow.clear();
+        this->leavingApplication.clear();
+        if constexpr (std::is_same_v<Base, RewardedAd>) this->earnedReward.clear();
+    }
 
 private:
     SimulatedAds& service_;
     SimulatedAds::Slot slot_;
 };
+
+/// An advertisement object of kind `T`, with room for a unit's identifier.
+template <class T>
+std::shared_ptr<SimulatedAd<T>> makeAd(SimulatedAds& service, std::string_view unitId, bool rewarded) {
+    constexpr std::size_t kUnitRoom = 64;  // a mobile unit's identifier is about 40 letters
+    std::string unit;
+    unit.reserve(kUnitRoom);
+    unit.assign(unitId);
+    auto ad = std::make_shared<SimulatedAd<T>>(service, std::move(unit), rewarded);
+    ad->slot().self = ad;
+    return ad;
+}
 
 const char* opOf(int kind) {
     static const char* const ops[] = {"initialized",   "loaded", "failed-to-load", "opening",
@@ -62,6 +87,12 @@ SimulatedAds::SimulatedAds(World& world, Settings settings)
     atFrame_.reserve(32);
     anyTime_.reserve(32);
     notes_.reserve(32);
+    ads_.reserve(kKeptAds);
+    kept_.reserve(kKeptAds);
+    for (int i = 0; i < 2; ++i) {
+        kept_.push_back(makeAd<RewardedAd>(*this, {}, true));
+        kept_.push_back(makeAd<InterstitialAd>(*this, {}, false));
+    }
     stepClock_ = world.time().unscaledTime();
     if constexpr (kTimerThread)
         if (!settings_.frameClock) thread_ = std::thread([this] { run(); });
@@ -146,7 +177,8 @@ void SimulatedAds::deliver(Pending& p) {
         default: break;
         }
     }
-    note(opOf(static_cast<int>(p.kind)), p.ad ? p.ad->unitId() : std::string());
+    static const std::string kNoUnit;
+    note(opOf(static_cast<int>(p.kind)), p.ad ? p.ad->unitId() : kNoUnit);
     switch (p.kind) {
     case Kind::Initialized:
         if (p.onInit) p.onInit(AdInitializationStatus{});
@@ -234,10 +266,19 @@ void SimulatedAds::initialize(std::function<void(const AdInitializationStatus&)>
 
 template <class T>
 std::shared_ptr<T> SimulatedAds::create(std::string_view unitId, bool rewarded) {
-    auto ad = std::make_shared<SimulatedAd<T>>(*this, std::string(unitId), rewarded);
-    ad->slot().self = ad;
     std::lock_guard lock(mutex_);
     std::erase_if(ads_, [](const std::weak_ptr<Ad>& w) { return w.expired(); });
+    // Held by the service alone: no handler of it can run, no event of it is due.
+    for (const std::shared_ptr<Ad>& kept : kept_) {
+        auto* ad = kept.use_count() == 1 ? dynamic_cast<SimulatedAd<T>*>(kept.get()) : nullptr;
+        if (!ad) continue;
+        ad->reuse(unitId);
+        if (std::none_of(ads_.begin(), ads_.end(), [&](const std::weak_ptr<Ad>& w) { return w.lock() == kept; }))
+            ads_.push_back(kept);
+        return std::shared_ptr<T>(kept, ad);
+    }
+    auto ad = makeAd<T>(*this, unitId, rewarded);
+    if (kept_.size() < kept_.capacity()) kept_.push_back(ad);
     ads_.push_back(ad);
     return ad;
 }

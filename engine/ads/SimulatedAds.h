@@ -148,6 +148,11 @@ private:
     bool failNextLoad_ = false;
     std::vector<std::pair<const char*, std::string>> notes_;  // trace lines from the thread
     std::vector<std::weak_ptr<Ad>> ads_;
+    /// Every advertisement object made, handed out again (for any unit of its kind) once
+    /// nobody else holds it and none of its events is due: a new advertisement in play
+    /// allocates nothing. Two of each kind are made with the service.
+    std::vector<std::shared_ptr<Ad>> kept_;
+    static constexpr std::size_t kKeptAds = 16;
 
     /// The card's fonts, opened the first time a card is drawn.
     struct CardFonts {

@@ -7,16 +7,6 @@
 
 Admob1* Admob1::instance = nullptr;
 
-namespace {
-
-engine::AdRequest requestFor(const std::string& testDevice) {
-    engine::AdRequest request;
-    request.addTestDevice(testDevice);
-    return request;
-}
-
-}  // namespace
-
 Admob1::Admob1()
     : appID(adIds::app),
       appTestID(adIds::appTest),
@@ -26,7 +16,10 @@ Admob1::Admob1()
       popTestID(adIds::interstitialTest),
       deviceID1(adIds::testDevice) {}
 
-void Admob1::onCreate() { instance = this; }
+void Admob1::onCreate() {
+    instance = this;
+    Request();  // made with the scene, not in play
+}
 
 void Admob1::start() {
     // The service reports its completion at the start of a frame, so the first
@@ -63,7 +56,7 @@ void Admob1::CreateAndLoadRewardedAd() {
     rewardedAd = engine::ensureAds(world()).createRewardedAd(rewardID);
     rewardedAd->earnedReward.add([this](const engine::AdReward&) { HandleUserEarnedReward(); });
     rewardedAd->closed.add([this] { HandleRewardedAdClosed(); });
-    rewardedAd->load(requestFor(deviceID1));
+    rewardedAd->load(Request());
 }
 
 void Admob1::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }
@@ -80,7 +73,7 @@ void Admob1::RequestInterstitial() {
     interstitial->opening.add([this] { HandleOnAdOpened(); });
     interstitial->closed.add([this] { HandleOnAdClosed(); });
     interstitial->leavingApplication.add([this] { HandleOnAdLeavingApplication(); });
-    interstitial->load(requestFor(deviceID1));
+    interstitial->load(Request());
 }
 
 void Admob1::HandleOnAdLoaded() { world().log("HandleAdLoaded event received"); }
@@ -103,4 +96,13 @@ void Admob1::ShowInterstitial() {
     }
     world().log("NOT Loaded Interstitial");
     RequestInterstitial();
+}
+
+const engine::AdRequest& Admob1::Request() {
+    const auto& devices = request_.testDevices();
+    if (devices.size() != 1 || devices[0] != deviceID1) {
+        request_ = engine::AdRequest{};
+        request_.addTestDevice(deviceID1);
+    }
+    return request_;
 }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/ads/AdService.h"
 
 namespace engine {
-class AdRequest;
 class InterstitialAd;
 class RewardedAd;
 class Text;
@@ -60,4 +60,7 @@ private:
     void InitRewardAd();
     void HandleUserEarnedReward();
     void RequestInterstitial();
+    /// The request every load sends, made once (a load in play allocates nothing).
+    const engine::AdRequest& Request();
+    engine::AdRequest request_;
 };

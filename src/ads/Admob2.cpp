@@ -13,6 +13,7 @@ Admob2::Admob2()
       deviceID1(adIds::testDevice) {}
 
 void Admob2::onCreate() {
+    Request();  // made with the scene, not in play
     // The service reports its completion at the start of a frame, so the first
     // advertisement is made on the game's side.
     engine::ensureAds(world()).initialize([this](const engine::AdInitializationStatus&) { InitRewardAd(); });
@@ -47,8 +48,13 @@ void Admob2::HandleRewardedAdClosed() { CreateAndLoadRewardedAd(); }
 
 void Admob2::HandleUserEarnedReward() { rewarded = true; }
 
-void Admob2::Load() {
-    engine::AdRequest request;
-    request.addTestDevice(deviceID1);
-    rewardedAd->load(request);
+void Admob2::Load() { rewardedAd->load(Request()); }
+
+const engine::AdRequest& Admob2::Request() {
+    const auto& devices = request_.testDevices();
+    if (devices.size() != 1 || devices[0] != deviceID1) {
+        request_ = engine::AdRequest{};
+        request_.addTestDevice(deviceID1);
+    }
+    return request_;
 }

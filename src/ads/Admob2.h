@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/ads/AdService.h"
 
 namespace engine {
 class RewardedAd;
@@ -42,4 +43,7 @@ private:
     void InitRewardAd();
     void HandleUserEarnedReward();
     void Load();
+    /// The request every load sends, made once (a load in play allocates nothing).
+    const engine::AdRequest& Request();
+    engine::AdRequest request_;
 };

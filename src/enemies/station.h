@@ -45,6 +45,9 @@ public:
     engine::GameObject* shotPointTr3 = nullptr;  ///< muzzle of BottomShot
     bool flagDestroy = false;  ///< its death is handled once
     std::vector<std::string> itemObjs2;  ///< drop kinds (power-ups only), filled on creation
+
+    /// Room for the drop kinds, so the station's creation mid-stage allocates nothing.
+    station() { itemObjs2.reserve(5); }
     engine::GameObject* Laser1 = nullptr;  ///< one of the pair of turning beams
     engine::GameObject* Laser2 = nullptr;  ///< the other beam
     bool flagLaserOK = false;  ///< from stage index 10 on: the beams may be picked

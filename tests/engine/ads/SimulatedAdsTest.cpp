@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -116,6 +117,33 @@ TEST_F(AdsTest, LoadsAfterTheDelayWithEventsFromTheServiceThread) {
     EXPECT_EQ(rec_.take(), Events{"loaded"});
     EXPECT_FALSE(rec_.anyOnTestThread()) << "handlers run on the service's thread, as on a phone";
     EXPECT_EQ(traced(), (Events{"load unit/1", "load unit/1", "loaded unit/1"}));
+}
+
+// Objects nobody holds any more are handed out again: as new as a fresh one, for its new unit.
+TEST_F(AdsTest, AnAdvertisementHandedOutAgainStartsAfresh) {
+    SimulatedAds& ads = service();
+    std::vector<const Ad*> seen;
+    for (int round = 0; round < 6; ++round) {
+        const std::string unit = "unit/" + std::to_string(round);
+        auto ad = ads.createRewardedAd(unit);
+        seen.push_back(ad.get());
+        EXPECT_EQ(ad->unitId(), unit);
+        EXPECT_FALSE(ad->isLoaded()) << round;
+        rec_.attach(*ad);
+        ad->load(request());
+        run(1.1);
+        ASSERT_TRUE(ad->isLoaded()) << round;
+        ad->show();
+        run(0.1);
+        // Only this round's handlers heard it: none of an earlier life of the object.
+        EXPECT_EQ(rec_.take(), (Events{"loaded", "opening", "earned", "closed"})) << round;
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_LT(std::unique(seen.begin(), seen.end()) - seen.begin(), 6) << "the objects came back";
+    // One that is still held is never handed out.
+    auto held = ads.createInterstitialAd("pop");
+    auto other = ads.createInterstitialAd("pop");
+    EXPECT_NE(held.get(), other.get());
 }
 
 TEST_F(AdsTest, AWindowsServiceKeepsTimeByItsFramesAndHandsOverAtAFramesStart) {
