@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scenes/SceneKit.h"
+#include "scenes/ScreenKit.h"
 #include "src/scenery/BGScript.h"
 #include "src/scenery/RandomBackGround.h"
 #include "src/scenery/StarScript.h"
@@ -55,6 +56,8 @@ void decoration(World& w, GameObject& parent, const char* name, int type, float 
     deco.type = type;
     deco.speed = speed;
     deco.flagGameScene = gameScene;
+    // The title and ending screens keep their column of texts and controls clear.
+    if (!gameScene) deco.clearColumn = screen::kColumnWidth + 40.0f;
     for (const char* look : looks) deco.sprites.push_back(engine::Sprites::get(w, look));
 }
 

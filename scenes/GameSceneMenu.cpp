@@ -32,7 +32,8 @@ using kit::kTopRight;
 void mainPage(World& w, GameObject& menuSet, GameManager& gm, engine::Text*& title, GameObject*& runsOnHint) {
     GameObject& set = screen::panel(w, "MainMenuSet", menuSet);
     gm.MainMenuSet = &set;
-    screen::card(w, set, {0, 0}, {820, 600});
+    // Narrow enough to clear the pause control at 4:3, which stays on this page.
+    screen::card(w, set, {0, 0}, {690, 600});
     title = &kit::label(w, "Title", set, kCentre, {0, 250}, {640, 64}, "", 48);
     engine::Text& runsOn = kit::label(w, "RunsOnHint", set, kCentre, {0, 188}, {640, 34},
                                       "Tap the pause button (top right) to freeze the game", 22);
@@ -41,15 +42,15 @@ void mainPage(World& w, GameObject& menuSet, GameManager& gm, engine::Text*& tit
     runsOnHint = &runsOn.gameObject();
     screen::menuButton(
         w, "ContinueButton", set, {0, 100}, {440, 104}, "CONTINUE", "GameContinue", [&gm] { gm.GameContinue(); }, true);
-    screen::menuButton(w, "SettingsButton", set, {-190, -24}, {340, 92}, "SETTINGS", "GameConfig",
+    screen::menuButton(w, "SettingsButton", set, {-166, -24}, {310, 92}, "SETTINGS", "GameConfig",
                        [&gm] { gm.GameConfig(); });
-    screen::menuButton(w, "QuitButton", set, {190, -24}, {340, 92}, "SAVE & QUIT", "GameExit",
+    screen::menuButton(w, "QuitButton", set, {166, -24}, {310, 92}, "SAVE & QUIT", "GameExit",
                        [&gm] { gm.GameExit(); });
-    screen::menuButton(w, "SaveButton", set, {-190, -140}, {340, 92}, "SAVE SCORE", "ButtonSave",
+    screen::menuButton(w, "SaveButton", set, {-166, -140}, {310, 92}, "SAVE SCORE", "ButtonSave",
                        [&gm] { gm.ButtonSave(); });
-    screen::menuButton(w, "LoadButton", set, {190, -140}, {340, 92}, "RESTORE SCORE", "ButtonLoad",
+    screen::menuButton(w, "LoadButton", set, {166, -140}, {310, 92}, "RESTORE SCORE", "ButtonLoad",
                        [&gm] { gm.ButtonLoad(); });
-    kit::label(w, "Hint", set, kCentre, {0, -238}, {760, 40}, "Quitting keeps your progress from this stage's start",
+    kit::label(w, "Hint", set, kCentre, {0, -238}, {660, 40}, "Quitting keeps your progress from this stage's start",
                24)
         .bold = false;
 }
@@ -66,6 +67,8 @@ void pauseControl(World& w, GameObject& canvas, GameManager& gm, engine::Text* t
     auto& look = pause.gameObject().addComponent<PauseControl>();
     look.title = title;
     look.runsOnHint = runsOnHint;
+    look.mainPage = gm.MainMenuSet;
+    look.control = &pause;
     look.face = pause.gameObject().getComponent<engine::Image>();
     look.menu = gm.menuSet;
     look.hint = &hint.gameObject();

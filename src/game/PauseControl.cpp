@@ -10,6 +10,12 @@ void PauseControl::update() {
     const bool frozen = world().time().timeScale() == 0.0f;
     const bool hinted = frozen && !(menu && menu->activeInHierarchy());
     if (frozen != frozen_ || hinted != hinted_) show(frozen, hinted);
+    const bool aside = menu && menu->activeInHierarchy() && mainPage && !mainPage->activeSelf();
+    if (aside != aside_) {
+        aside_ = aside;
+        if (face) face->setEnabled(!aside);
+        if (control) control->setEnabled(!aside);
+    }
 }
 
 void PauseControl::show(bool frozen, bool hinted) {

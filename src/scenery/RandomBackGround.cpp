@@ -1,8 +1,13 @@
 #include "src/scenery/RandomBackGround.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "src/scenery/ScrollWrap.h"
@@ -55,13 +60,49 @@ void RandomBackGround::GenerateRandomBG() {
     const float x = random.range(p.xMin, p.xMax);
     if (type == 2) {
         transform().setPosition({x, p.yMin, 1.0f});
-        transform().setLocalScale({random.range(p.sMin, p.sMax), 1.0f, 1.0f});
+        float across = random.range(p.sMin, p.sMax);
+        // A wide screen sees more sky than the horizon spans at its drawn width: stretch it
+        // so that, where it was placed, it reaches both edges of the view.
+        const engine::Camera* camera = engine::Camera::main(world());
+        const engine::Sprite* look = spriteRenderer ? spriteRenderer->sprite : nullptr;
+        if (camera && look && look->worldSize().x > 0) {
+            const engine::Rect view = camera->viewRect();
+            const float need = 2.0f * std::max(view.max.x - x, x - view.min.x) / look->worldSize().x;
+            across = std::max(across, need);
+        }
+        transform().setLocalScale({across, 1.0f, 1.0f});
         return;
     }
     const float y = random.range(p.yMin, p.yMax);
     transform().setPosition({x, y, 0.0f});
     const float s = random.range(p.sMin, p.sMax);
     transform().setLocalScale({s, s, s});
+    if (clearColumn > 0.0f && (type == 1 || type == 5)) KeepColumnClear();
+}
+
+void RandomBackGround::KeepColumnClear() {
+    const engine::Camera* camera = engine::Camera::main(world());
+    const engine::Sprite* look = spriteRenderer ? spriteRenderer->sprite : nullptr;
+    if (!camera || !look || !spriteRenderer) return;
+    const engine::Rect view = camera->viewRect();
+    // The canvas is 720 units high at every shape, as tall as the view.
+    const float half = clearColumn / 720.0f * view.height() / 2.0f;
+    const float margin = view.max.x - half;
+    engine::Vec3 at = transform().position();
+    engine::Vec3 scale = transform().localScale();
+    const float width = look->worldSize().x * scale.x;
+    spriteRenderer->color.a = 1.0f;
+    if (std::abs(at.x) - width / 2.0f >= half) return;  // beside the column already
+    const float kLeast = 0.6f;  // narrower than this, a planet is a speck: leave it out
+    const float fit = std::min(width, margin * 0.9f);
+    if (fit < kLeast) {
+        spriteRenderer->color.a = 0.0f;
+        return;
+    }
+    const float shrink = fit / width;
+    transform().setLocalScale({scale.x * shrink, scale.y * shrink, scale.z * shrink});
+    at.x = (at.x < 0 ? -1.0f : 1.0f) * (half + fit / 2.0f + (margin - fit) / 2.0f);
+    transform().setPosition(at);
 }
 
 void RandomBackGround::update() {

@@ -23,6 +23,11 @@ public:
     engine::SpriteRenderer* spriteRenderer = nullptr;  ///< its own renderer, taken on creation
     float speed = 0.0f;  ///< scrolling of types 2 to 5, world units per second
     bool flagGameScene = false;  ///< types 2 to 5 scroll only when set
+    /// On the title and ending screens: the width of the column of texts and controls in
+    /// the middle, in canvas units of a 720-high canvas (0: none). A planet or debris placed
+    /// over it moves beside it, smaller where the margin is narrow, and stays hidden where
+    /// there is no margin at all: scenery never draws over what a player reads or taps.
+    float clearColumn = 0.0f;
 
     void onCreate() override;
     void onEnable() override;
@@ -30,5 +35,7 @@ public:
 
 private:
     void GenerateRandomBG();
+    /// Moves a placed planet or debris beside `clearColumn`, or hides it.
+    void KeepColumnClear();
     const engine::RenderModule* rendering_ = nullptr;  ///< where the main camera is found
 };

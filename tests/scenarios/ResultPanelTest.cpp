@@ -153,6 +153,7 @@ TEST(ResultPanel, OpeningClosesTheMenuTheFullPanelBackToItsMainPage) {
         r.gm().achieveMenu->setActive(false);
         r.gm().achieveMenuNoAd->setActive(false);
         r.gm().achieveText->setActive(false);
+        r.frame();  // the pause control, aside while the settings page showed, comes back
         r.press("MenuActive");
         EXPECT_EQ(r.shown("MainMenuSet"), full) << "the full panel resets the menu to its main page";
         EXPECT_EQ(r.shown("ConfigMenuSet"), !full) << "the reduced one keeps the page";

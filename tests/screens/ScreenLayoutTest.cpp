@@ -33,7 +33,17 @@ bool overlap(const UiBox& a, const UiBox& b) {
 
 struct Shown {
     std::vector<std::pair<std::string, UiBox>> controls, texts;
+    /// Each control's object, beside `controls`.
+    std::vector<engine::GameObject*> controlObjects;
+    /// The backdrop cards and the panels they stand for.
+    std::vector<std::pair<engine::GameObject*, UiBox>> cards;
 };
+
+bool within(const engine::GameObject* o, const engine::GameObject* root) {
+    for (; o; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
 
 /// The controls a tap reaches and the non-empty texts under the objects named `roots`, laid
 /// out for the screen's size.
@@ -54,8 +64,11 @@ Shown shown(engine::World& w, const std::vector<const char*>& roots = {"Canvas"}
             auto* rect = o->getComponent<engine::UiRect>();
             if (!rect) continue;
             auto* control = o->getComponent<engine::Selectable>();
-            if (control && ui.hitTest(rect->screenRect().center()).control == control)
+            if (control && ui.hitTest(rect->screenRect().center()).control == control) {
                 s.controls.emplace_back(o->name(), rect->screenRect());
+                s.controlObjects.push_back(o);
+            }
+            if (o->name() == "Card") s.cards.emplace_back(o->parent(), rect->screenRect());
             // A caption belongs to its control; the control's own box is what counts.
             auto* t = o->getComponent<engine::Text>();
             if (t && !t->text().empty() && !(o->parent() && o->parent()->getComponent<engine::Selectable>()))
@@ -81,6 +94,11 @@ void check(engine::World& w, Vec2 screen, const std::string& what, const std::ve
         for (std::size_t j = i + 1; j < s.controls.size(); ++j)
             EXPECT_FALSE(overlap(box, s.controls[j].second)) << name << " and " << s.controls[j].first;
         for (const auto& [text, tbox] : s.texts) EXPECT_FALSE(overlap(box, tbox)) << name << " and " << text;
+        // A control of another panel never sits on a card (the pause control on the menu's).
+        for (const auto& [panel, cbox] : s.cards) {
+            if (within(s.controlObjects[i], panel)) continue;
+            EXPECT_FALSE(overlap(box, cbox)) << name << " on the card of " << panel->name();
+        }
     }
     for (std::size_t i = 0; i < s.texts.size(); ++i) {
         const auto& [name, box] = s.texts[i];
@@ -240,6 +258,47 @@ TEST(ScreenLayout, TheStationsHealthBarStaysClearOfTheHudAtItsHighest) {
             EXPECT_FALSE(overlap(box, icon->gameObject().getComponent<engine::UiRect>()->screenRect()));
         EXPECT_GE(box.y, 0) << "on the screen";
     }
+}
+
+TEST(ScreenLayout, NoPlanetOrDebrisDrawsOverTheTitlesOrTheEndingScreensTextsAndControls) {
+    struct Screen {
+        const char* scene;
+        double seconds;
+        const char* panel;
+    };
+    for (const Vec2 screen : kScreens)
+        for (const Screen sc : {Screen{"IntroScene", 0.1, "MainMenuSet"}, Screen{"EndScene", 3.2, "EndMenu"}})
+            for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+                SCOPED_TRACE(std::string(sc.scene) + " seed " + std::to_string(seed) + " at " +
+                             std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+                engine::World::Options options;
+                options.quietLog = true;
+                options.seed = seed;
+                engine::World w(options);
+                w.input().setScreenSize(screen);
+                engine::SceneRegistry::registerAll(w);
+                w.prefs().setFloat("BestScore", 987654321.0f);
+                w.prefs().setInt("BestStage", 998);
+                ASSERT_TRUE(w.loadSceneNow(sc.scene));
+                for (int i = 0; i < sc.seconds * 60; ++i) w.frame(1.0f / 60.0f);
+                ASSERT_NE(w.find(sc.panel), nullptr);
+                const Shown shownNow = shown(w);
+                const engine::Camera* camera = engine::Camera::main(w);
+                for (const char* name : {"Planet", "Debris"}) {
+                    engine::GameObject* o = w.find(name);
+                    ASSERT_NE(o, nullptr) << name;
+                    const auto* r = o->getComponent<engine::SpriteRenderer>();
+                    if (!o->activeInHierarchy() || r->color.a <= 0.0f) continue;
+                    const engine::Rect b = r->bounds();
+                    const Vec2 a = camera->worldToScreenPoint({b.min.x, b.max.y, 0});
+                    const Vec2 c = camera->worldToScreenPoint({b.max.x, b.min.y, 0});
+                    const UiBox box{a.x, a.y, c.x - a.x, c.y - a.y};
+                    for (const auto& [what, ui] : shownNow.texts)
+                        EXPECT_FALSE(overlap(box, ui)) << name << " on " << what;
+                    for (const auto& [what, ui] : shownNow.controls)
+                        EXPECT_FALSE(overlap(box, ui)) << name << " on " << what;
+                }
+            }
 }
 
 }  // namespace
