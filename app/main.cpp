@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/EventLines.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Runner.h"
@@ -53,10 +54,11 @@ Number readWhole(const std::string& option, const std::string& text, Number min,
     return *value;
 }
 
-/// The largest screen a run may have: 8K (a screenshot of it is about 130 MB in memory).
+/// The smallest screen the command line gives a run; the largest is the engine's, which
+/// replays obey too.
 constexpr int kMinSide = 64;
-constexpr int kMaxSide = 8192;
-constexpr std::int64_t kMaxPixels = 7680 * 4320;
+constexpr int kMaxSide = engine::kMaxScreenSide;
+constexpr std::int64_t kMaxPixels = engine::kMaxScreenPixels;
 
 void readSize(const std::string& text, int& width, int& height) {
     const std::string expected =

@@ -52,8 +52,9 @@ std::string readScreen(std::string_view word, Values v, EventRecord& e) {
     if (v.size() != 2) return fmt::format("{} takes 2 values", word);
     const auto w = readReal<float>(v[0]), h = readReal<float>(v[1]);
     if (!w || !h) return "expected a position or size in pixels";
-    if (*w < 1.0f || *h < 1.0f || *w > kMaxScreenSide || *h > kMaxScreenSide)
-        return fmt::format("a screen is 1 to {} pixels wide and high", kMaxScreenSide);
+    if (!screenFits(*w, *h))
+        return fmt::format("a screen is 1 to {} pixels wide and high, at most {} pixels in all", kMaxScreenSide,
+                           kMaxScreenPixels);
     e.position = {*w, *h};
     return {};
 }

@@ -72,6 +72,13 @@ extern const EventShape kPadAxis;
 
 /// The largest side of a screen a replay may give, as the command line's --size allows.
 inline constexpr int kMaxScreenSide = 8192;
+/// The most pixels a screen may have in all (8K; a screenshot of it is about 130 MB in memory).
+inline constexpr std::int64_t kMaxScreenPixels = 7680 * 4320;
+/// Whether a screen of `w` x `h` pixels is within both limits (1 pixel at least each way).
+inline bool screenFits(float w, float h) {
+    return w >= 1.0f && h >= 1.0f && w <= kMaxScreenSide && h <= kMaxScreenSide &&
+           static_cast<double>(w) * static_cast<double>(h) <= static_cast<double>(kMaxScreenPixels);
+}
 
 /// Which text formats write an event this way (a bit each).
 enum EventFormats : std::uint8_t { kInScripts = 1, kInReplays = 2, kInBoth = 3 };

@@ -63,6 +63,9 @@ struct Replay {
     static constexpr std::size_t kMaxBytes = 256u << 20;
     /// The longest frame a replay may hold, as long as a window's frame can be.
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
+    /// The most frames a replay may hold: 24 hours at 240 frames a second. A longer count is
+    /// refused, so that no replay, forged or not, plays without end.
+    static constexpr std::uint64_t kMaxFrames = 24ull * 3600 * 240;
 };
 
 /// Records the run it belongs to, and saves it on request (the game's "save replay" control

@@ -160,6 +160,8 @@ TEST_F(RecordReplay, TheSettingsPagesControlSavesTheRunBesideTheStore) {
     ASSERT_NE(at, std::string::npos) << o.out;
     const std::string saved = o.out.substr(at + 16, o.out.find(' ', at + 16) - at - 16);
     EXPECT_EQ(fs::path(saved).parent_path(), dir_);
+    EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+        << "it carries the store: the owner's alone";
     const Outcome played = runBinary("--replay " + saved);
     EXPECT_EQ(played.code, 0) << played.out;
 }
@@ -225,6 +227,27 @@ TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
              t = withCheck(t);
          },
          "nothing may follow"},
+        // Forged with their check recomputed: each would play for ever or ask for a huge screen.
+        {"an end of 2^64-1 frames",
+         [](std::string& t) {
+             t.replace(t.rfind("\nend ") + 5, t.find('\n', t.rfind("\nend ") + 1) - t.rfind("\nend ") - 5,
+                       "18446744073709551615");
+             t = withCheck(t);
+         },
+         "\"end\" gives 18446744073709551615 frames; a replay holds at most 20736000"},
+        {"frames of no time and an end of 10^8",
+         [](std::string& t) {
+             replaceFirst(t, "\n0 dt 0.016666668\n", "\n0 dt 0\n");
+             t.replace(t.rfind("\nend ") + 5, t.find('\n', t.rfind("\nend ") + 1) - t.rfind("\nend ") - 5, "100000000");
+             t = withCheck(t);
+         },
+         "a replay holds at most 20736000"},
+        {"a screen of 8192x8192",
+         [](std::string& t) {
+             replaceFirst(t, "size 1280 720", "size 8192 8192");
+             t = withCheck(t);
+         },
+         "at most 33177600 pixels in all"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -323,7 +346,8 @@ TEST(ReplayText, AMalformedEventLineIsRefusedWithItsLineAndWhy) {
         {"1 up", "r:13: up takes 1 values"},
         {"1 cancel 1.5", "r:13: expected a finger number"},
         {"1 press", "r:13: press takes 1 values"},
-        {"1 screen 0 720", "r:13: a screen is 1 to 8192 pixels wide and high"},
+        {"1 screen 0 720", "r:13: a screen is 1 to 8192 pixels wide and high, at most 33177600 pixels in all"},
+        {"1 screen 8192 8192", "r:13: a screen is 1 to 8192 pixels wide and high, at most 33177600 pixels in all"},
         {"1 screen 1e39 720", "r:13: expected a position or size in pixels"},
         {"1 quit now", "r:13: quit takes nothing"},
         {"1\tup 0", "r:13: expected a frame number, got \"1\tup\""},  // replays separate by spaces only
@@ -341,5 +365,31 @@ TEST(ReplayText, AMalformedEventLineIsRefusedWithItsLineAndWhy) {
         std::string error;
         EXPECT_FALSE(engine::Replay::parse(withCheck(text), "r", "1.2", error)) << c.line;
         EXPECT_EQ(error, c.error) << c.line;
+    }
+}
+
+TEST(ReplayText, ARunAtTheLimitsIsReadAndOneFramePastThemIsNot) {
+    engine::Replay r;
+    r.version = "1.2";
+    r.scene = "GameScene";
+    r.frameTimes = {{0, 0.0f}};
+    struct Case {
+        engine::Vec2 screen;
+        std::uint64_t frames;
+        bool read;
+    };
+    const Case cases[] = {
+        {{7680, 4320}, engine::Replay::kMaxFrames, true},
+        {{4320, 7680}, 1, true},
+        {{1, 8192}, 1, true},
+        {{7681, 4320}, 1, false},
+        {{1280, 720}, engine::Replay::kMaxFrames + 1, false},
+    };
+    for (const Case& c : cases) {
+        r.screen = c.screen;
+        r.frames = c.frames;
+        std::string error;
+        EXPECT_EQ(engine::Replay::parse(r.text(), "r", "1.2", error).has_value(), c.read)
+            << c.screen.x << "x" << c.screen.y << ", " << c.frames << " frames: " << error;
     }
 }
