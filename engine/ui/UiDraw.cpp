@@ -148,23 +148,36 @@ SDL_Surface* UiSystem::textSurface(Text& text, int px, int basePx, int wrap, flo
         return TTF_RenderUTF8_Blended_Wrapped(font, text.text_.c_str(), SDL_Color{255, 255, 255, 255},
                                               static_cast<Uint32>(wrap));
     };
-    SDL_Surface* s = render(f);
-    if (s && px != basePx) {
-        // Larger text only where it still fits as it did: no more lines, no wider.
-        TTF_Font* base = font(text.bold, basePx);
-        if (base) TTF_SetFontWrappedAlign(base, TTF_GetFontWrappedAlign(f));
-        SDL_Surface* fits = base ? render(base) : nullptr;
-        const auto lines = [](SDL_Surface* surface, TTF_Font* font) {
-            return std::lround(static_cast<float>(surface->h) /
-                               static_cast<float>(std::max(1, TTF_FontLineSkip(font))));
-        };
-        if (fits && (lines(s, f) > lines(fits, base) || static_cast<float>(s->w) > fitWidth)) {
-            SDL_FreeSurface(s);
-            s = fits;
-        } else if (fits) {
-            SDL_FreeSurface(fits);
-        }
+    if (px == basePx) {
+        SDL_Surface* s = render(f);
+        if (!s)
+            world_.log(
+                fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));
+        return s;
     }
+    // Larger text only as far as it still fits as it did: no more lines, no wider. From the
+    // larger size down, the first that fits; the text's own size when none does.
+    const auto aligned = [&](int size) {
+        TTF_Font* font = this->font(text.bold, size);
+        if (font) TTF_SetFontWrappedAlign(font, TTF_GetFontWrappedAlign(f));
+        return font;
+    };
+    const auto lines = [](SDL_Surface* surface, TTF_Font* font) {
+        return std::lround(static_cast<float>(surface->h) / static_cast<float>(std::max(1, TTF_FontLineSkip(font))));
+    };
+    TTF_Font* base = aligned(basePx);
+    SDL_Surface* s = nullptr;
+    SDL_Surface* fits = base ? render(base) : nullptr;
+    const long baseLines = fits ? lines(fits, base) : 0;
+    const int step = std::max(1, (px - basePx + 3) / 4);
+    for (int size = px; fits && !s && size > basePx; size -= step) {
+        TTF_Font* larger = aligned(size);
+        SDL_Surface* tried = larger ? render(larger) : nullptr;
+        if (tried && lines(tried, larger) <= baseLines && static_cast<float>(tried->w) <= fitWidth) s = tried;
+        else if (tried) SDL_FreeSurface(tried);
+    }
+    if (s) SDL_FreeSurface(fits);
+    else s = fits;
     if (!s)
         world_.log(fmt::format("UI: text of \"{}\" cannot be rendered: {}", text.gameObject().name(), TTF_GetError()));
     return s;
