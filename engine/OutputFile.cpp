@@ -86,6 +86,8 @@ bool AtomicFile::open(const std::string& path, mode_t mode, std::string& why) {
         why = std::move(problem);
         return false;
     }
+    // What a killed run left beside the same output goes first.
+    removeAbandonedTemporaries(path);
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
         temporary_ = temporaryNameBeside(path);

@@ -16,9 +16,7 @@
 #include <system_error>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -406,27 +404,7 @@ void Prefs::load() {
 }
 
 void Prefs::removeStaleTemporaries() const {
-    const std::filesystem::path file(writePath_);
-    std::filesystem::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string base = file.filename().string();
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return;
-    int removed = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const pid_t writer = atomicWriteOwner(entry->d_name, base);
-        if (writer == 0 || writer == ::getpid()) continue;
-        // A writer that still runs may be about to rename its file; one we may not signal
-        // (another user's) is left alone too.
-        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid())
-            continue;
-        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
-    }
-    ::closedir(dir);
-    if (removed > 0)
+    if (const int removed = removeAbandonedTemporaries(writePath_); removed > 0)
         logLine(fmt::format("Preference file {}: removed {} unfinished save file(s) of ended runs", path_, removed),
                 LogLevel::Info);
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -234,6 +236,30 @@ pid_t atomicWriteOwner(std::string_view name, std::string_view file) {
     }
     const std::optional<pid_t> pid = readWhole<pid_t>(name.substr(0, dash));
     return pid && *pid > 0 ? *pid : 0;
+}
+
+int removeAbandonedTemporaries(const std::string& file) {
+    const std::filesystem::path path(file);
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string base = path.filename().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const pid_t writer = atomicWriteOwner(entry->d_name, base);
+        if (writer == 0 || writer == ::getpid()) continue;
+        // A writer that still runs may be about to rename its file; one we may not signal
+        // (another user's) is left alone too.
+        if (::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 }  // namespace engine

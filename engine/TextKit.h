@@ -187,4 +187,8 @@ std::string temporaryNameBeside(const std::string& file);
 /// temporary whose writer no longer runs was left by a killed process and may be removed.
 pid_t atomicWriteOwner(std::string_view name, std::string_view file);
 
+/// Removes the unfinished temporary files of `file` (a path) that killed processes left
+/// beside it: only regular files of this user whose writer no longer runs. Returns how many.
+int removeAbandonedTemporaries(const std::string& file);
+
 }  // namespace engine

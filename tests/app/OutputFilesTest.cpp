@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -150,10 +151,15 @@ TEST_F(OutputFiles, AnOutputThatIsTheStoreOrAnotherFileOfTheRunIsRefusedBeforeIt
 }
 
 TEST_F(OutputFiles, AWrittenOutputReplacesTheOldFileWholeAndAReplayIsTheOwnersAlone) {
+    // What a killed run left beside the output: a process that has ended, a name of its form.
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
     for (const char* output : {"--trace", "--screenshot", "--record"}) {
         SCOPED_TRACE(output);
         const fs::path path = dir_ / "out";
         std::ofstream(path) << kOld;
+        std::ofstream(dir_ / ("out.tmp-" + std::to_string(ended) + "-0123456789abcdef")) << "half a trace";
         fs::permissions(path, fs::perms::all);
         const Outcome o = play(output, path.string());
         EXPECT_EQ(o.code, 0) << o.out;
