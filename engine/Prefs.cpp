@@ -559,9 +559,8 @@ bool Prefs::flush() {
 
     // The folder must be there: a save never makes one (the game's own is made with the path).
     // Games sharing the store take turns in it, so none writes over what another just merged.
-    std::string folder = std::filesystem::path(writePath_).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const FolderTurn turn(folder);
+    const std::string parent = std::filesystem::path(writePath_).parent_path().string();
+    const FolderTurn turn(parent.empty() ? std::string(".") : parent);
     raiseKeptHighest();
     // Owner-only when new, since the file carries the player's progress; a file being replaced
     // keeps its owner and permissions, so whoever could read it still can.

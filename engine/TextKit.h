@@ -86,13 +86,15 @@ requires std::is_integral_v<Int> std::optional<Int> readWhole(std::string_view t
     return value;
 }
 
-/// The whole of `text` as a finite real ("1.5", "-2e3", "7"): no blank, no '+', nothing after
-/// it. Nothing for anything else, for "inf" and "nan", and for a number beyond the type's range.
+/// The whole of `text` as a finite real ("1.5", "-2e3", "7"; no exponent with
+/// `std::chars_format::fixed`): no blank, no '+', nothing after it. Nothing for anything else,
+/// for "inf" and "nan", and for a number beyond the type's range.
 /// @warning A finite double can still be too large for a float: read as the type kept.
 template <class Real>
-requires std::is_floating_point_v<Real> std::optional<Real> readReal(std::string_view text) {
+requires std::is_floating_point_v<Real> std::optional<Real> readReal(
+    std::string_view text, std::chars_format format = std::chars_format::general) {
     Real value{};
-    const auto [end, error] = fromChars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = fromChars(text.data(), text.data() + text.size(), value, format);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
         return std::nullopt;
     return value;

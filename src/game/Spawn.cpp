@@ -1,10 +1,8 @@
 #include "src/game/Spawn.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
 
-#include "engine/CharConv.h"
+#include "engine/TextKit.h"
 
 namespace {
 
@@ -15,19 +13,15 @@ std::string_view trimBlanks(std::string_view s) {
 }
 
 bool readDelay(std::string_view field, float& out) {
-    field = trimBlanks(field);
-    if (field.empty()) return false;
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = engine::fromChars(field.data(), end, out, std::chars_format::fixed);
-    return ec == std::errc{} && ptr == end && std::isfinite(out);
+    const auto delay = engine::readReal<float>(trimBlanks(field), std::chars_format::fixed);
+    if (delay) out = *delay;
+    return delay.has_value();
 }
 
 bool readPoint(std::string_view field, std::int32_t& out) {
-    field = trimBlanks(field);
-    if (field.empty()) return false;
-    const char* end = field.data() + field.size();
-    const auto [ptr, ec] = engine::fromChars(field.data(), end, out);
-    return ec == std::errc{} && ptr == end && out >= 0 && out <= 8;
+    const auto point = engine::readWhole<std::int32_t>(trimBlanks(field));
+    if (point) out = *point;
+    return point && *point >= 0 && *point <= 8;
 }
 
 /// Why `line` is not an entry, or "" when `entry` was filled.
