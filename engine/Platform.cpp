@@ -285,7 +285,9 @@ private:
     ScreenshotJob shot_;
     Uint64 last_ = 0;
     FramePacer pacer_;
-    bool limitLogged_ = false;
+#ifndef __EMSCRIPTEN__
+    bool limitLogged_ = false;  // the browser paces its own frames and never logs the limit
+#endif
     bool videoUp_ = false;
     bool vsync_ = false;
     bool paused_ = false;
