@@ -12,6 +12,7 @@
 
 #include "engine/Prefs.h"
 #include "engine/Replay.h"
+#include "support/ScratchDir.h"
 #include "tests/app/RunBinary.h"
 #include "tests/support/TraceReader.h"
 #include "tests/support/FileBytes.h"
@@ -26,13 +27,7 @@ constexpr const char* kDrag =
 
 class RecordReplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("starlance-record-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        write("drag.txt", kDrag);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { write("drag.txt", kDrag); }
 
     fs::path path(const std::string& name) const { return dir_ / name; }
     void write(const std::string& name, const std::string& text) const {
@@ -72,7 +67,8 @@ protected:
         EXPECT_TRUE(first == again) << "the replay played another game";
     }
 
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"starlance-record"};
+    const fs::path dir_ = scratch_.path();
 };
 
 /// The check a replay ends with, for texts a test edits.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include "tests/support/TraceReader.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,8 @@ std::string traceOf(const fs::path& dir, const std::string& name, int seed, cons
 
 TEST(Replay, SameSeedAndInputGiveTheSameTraceFrameForFrame) {
     // A folder of its own: runs of the suite side by side must not share the traces.
-    std::string pattern = (fs::temp_directory_path() / "starlance-replay-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::ScratchDir scratch("starlance-replay");
+    const fs::path& dir = scratch.path();
     const fs::path input = dir / "drag.txt";
     std::ofstream(input) << "0.5 touch-down 300 360\n2 touch-move 420 260\n6 touch-move 380 480\n"
                             "11 touch-move 520 360\n15 touch-up\n16 touch-down 500 500\n20 touch-move 300 200\n";

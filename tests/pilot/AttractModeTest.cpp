@@ -20,6 +20,7 @@
 #include "src/pilot/Pilot.h"
 #include "src/shared/BgmManager.h"
 #include "src/shared/GlobalData.h"
+#include "support/ScratchDir.h"
 #include "support/FileBytes.h"
 #include "tests/app/RunBinary.h"
 #include "tests/support/ScratchDir.h"
@@ -35,8 +36,6 @@ constexpr float kDt = 1.0f / 60.0f;
 class Title : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("starlance-attract-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         store_ = dir_ / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".prefs");
         {
             engine::Prefs p(store_.string());
@@ -60,10 +59,7 @@ protected:
         engine::SceneRegistry::registerAll(*world);
         ASSERT_TRUE(world->loadSceneNow("IntroScene"));
     }
-    void TearDown() override {
-        world.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { world.reset(); }
 
     double now() const { return world->time().unscaledTime(); }
     void runTo(double t) {
@@ -90,7 +86,9 @@ protected:
     std::unique_ptr<engine::World> world;
 
 private:
-    fs::path dir_, store_;
+    testsupport::ScratchDir scratch_{"starlance-attract"};
+    const fs::path dir_ = scratch_.path();
+    fs::path store_;
     std::string before_;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/SceneRegistry.h"
 #include "engine/World.h"
 #include "src/game/GameManager.h"
+#include "support/ScratchDir.h"
 #include "tests/app/RunBinary.h"
 #include "tests/support/TraceReader.h"
 
@@ -31,14 +32,6 @@ double num(const std::string& line, const char* key) { return std::atof(field(li
 /// A folder of its own for each test, holding the store its runs share.
 class GameMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("starlance_menu_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string prefs() const { return (dir_ / "prefs.txt").string(); }
     engine::Prefs store() const { return engine::Prefs(prefs()); }
 
@@ -82,7 +75,8 @@ protected:
         return r;
     }
 
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"starlance-menu"};
+    const fs::path dir_ = scratch_.path();
 };
 
 bool contains(const std::vector<std::string>& all, const std::vector<std::string>& part) {

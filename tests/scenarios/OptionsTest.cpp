@@ -22,6 +22,7 @@
 #include "src/game/GameManager.h"
 #include "src/player/PlayerScript.h"
 #include "src/shared/Options.h"
+#include "support/ScratchDir.h"
 #include "tests/app/RunBinary.h"
 
 namespace {
@@ -66,14 +67,6 @@ struct Shot {
 
 class OptionsSeen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("starlance_options_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     /// The game scene at `at` seconds, from a store with `key` at `value` ("" for none),
     /// with the input `script`.
     Shot shoot(const std::string& key, int value, const std::string& script, double at, int seed = 4) {
@@ -119,7 +112,8 @@ protected:
         return std::to_string(n);
     }
 
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"starlance-options"};
+    const fs::path dir_ = scratch_.path();
     int runs_ = 0;
 };
 

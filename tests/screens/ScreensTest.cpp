@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/Prefs.h"
+#include "support/ScratchDir.h"
 #include "tests/support/TraceReader.h"
 
 namespace {
@@ -23,14 +24,6 @@ using tracetest::field;
 /// A folder of its own for each test, holding the store the runs share.
 class Screens : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("starlance_screens_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path prefs() const { return dir_ / "prefs.txt"; }
     fs::path trace() const { return dir_ / "trace.jsonl"; }
 
@@ -59,7 +52,8 @@ protected:
     /// The store as the game left it.
     engine::Prefs store() const { return engine::Prefs(prefs().string()); }
 
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"starlance-screens"};
+    const fs::path dir_ = scratch_.path();
 };
 
 /// Game time of the first line of kind `ev` with `detail`, or -1.

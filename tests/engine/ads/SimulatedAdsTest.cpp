@@ -17,6 +17,7 @@
 
 #include "engine/World.h"
 #include "tests/support/TraceReader.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -66,18 +67,12 @@ private:
 class AdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "starlance-ads-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         World::Options o;
         o.quietLog = true;
         world_ = std::make_unique<World>(o);
         ASSERT_TRUE(world_->trace().open(dir_ + "/trace.jsonl"));
     }
-    void TearDown() override {
-        world_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { world_.reset(); }
     SimulatedAds& service(SimulatedAds::Settings s = {.realTime = false}) {
         return world_->addModule<SimulatedAds>(*world_, s);
     }
@@ -98,7 +93,8 @@ protected:
         return out;
     }
 
-    std::string dir_;
+    testsupport::ScratchDir scratch_{"starlance-ads"};
+    const std::string dir_ = scratch_.path().string();
     std::unique_ptr<World> world_;
     Recorder rec_;
 };

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "tests/support/TraceReader.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -58,9 +59,6 @@ std::string ogg(std::uint64_t granule) {
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "starlance-audio-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         fs::create_directories(dir_ / "sounds");
         fs::create_directories(dir_ / "music");
         write("sounds/short.wav", wav(0.5));
@@ -75,10 +73,7 @@ protected:
         ASSERT_TRUE(world_->trace().open((dir_ / "trace.jsonl").string()));
         world_->log().setListener([this](std::string_view m) { logs_.emplace_back(m); });
     }
-    void TearDown() override {
-        world_.reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { world_.reset(); }
     void write(const std::string& rel, const std::string& bytes) {
         std::ofstream(dir_ / rel, std::ios::binary) << bytes;
     }
@@ -97,7 +92,8 @@ protected:
         return out;
     }
 
-    fs::path dir_;
+    testsupport::ScratchDir scratch_{"starlance-audio"};
+    const fs::path dir_ = scratch_.path();
     std::unique_ptr<World> world_;
     std::vector<std::string> logs_;
 };

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/ScratchDir.h"
 
 namespace rendertest {
 
@@ -29,19 +30,10 @@ namespace fs = std::filesystem;
 /// A folder of its own under the system temp dir, removed at the end.
 class TempAssets {
 public:
-    TempAssets() {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() /
-                ("starlance-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(root_ / "sprites");
-    }
+    TempAssets() { fs::create_directories(root() / "sprites"); }
     TempAssets(const TempAssets&) = delete;
     TempAssets& operator=(const TempAssets&) = delete;
-    ~TempAssets() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-    const fs::path& root() const { return root_; }
+    const fs::path& root() const { return scratch_.path(); }
 
     /// sprites/<name>.png of w×h pixels; the left `split` columns in `left`, the rest in `right`.
     void png(const std::string& name, int w, int h, SDL_Color left, SDL_Color right, int split) const {
@@ -50,7 +42,7 @@ public:
         SDL_Rect l{0, 0, split, h}, r{split, 0, w - split, h};
         SDL_FillRect(s, &l, SDL_MapRGBA(s->format, left.r, left.g, left.b, left.a));
         SDL_FillRect(s, &r, SDL_MapRGBA(s->format, right.r, right.g, right.b, right.a));
-        ASSERT_EQ(IMG_SavePNG(s, (root_ / "sprites" / (name + ".png")).c_str()), 0) << SDL_GetError();
+        ASSERT_EQ(IMG_SavePNG(s, (root() / "sprites" / (name + ".png")).c_str()), 0) << SDL_GetError();
         SDL_FreeSurface(s);
     }
     void png(const std::string& name, int w, int h, SDL_Color c) const { png(name, w, h, c, c, w); }
@@ -60,15 +52,15 @@ public:
         ASSERT_NE(s, nullptr);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
         for (const SDL_Rect& r : specks) SDL_FillRect(s, &r, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-        ASSERT_EQ(IMG_SavePNG(s, (root_ / "sprites" / (name + ".png")).c_str()), 0) << SDL_GetError();
+        ASSERT_EQ(IMG_SavePNG(s, (root() / "sprites" / (name + ".png")).c_str()), 0) << SDL_GetError();
         SDL_FreeSurface(s);
     }
     void file(const std::string& relative, const std::string& text) const {
-        std::ofstream(root_ / relative, std::ios::binary) << text;
+        std::ofstream(root() / relative, std::ios::binary) << text;
     }
 
 private:
-    fs::path root_;
+    testsupport::ScratchDir scratch_{"starlance-render"};
 };
 
 inline engine::World::Options optionsFor(const TempAssets& assets) {
