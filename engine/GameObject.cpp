@@ -62,12 +62,6 @@ void GameObject::setActive(bool active) { world_.setActive(*this, active); }
 
 void GameObject::setParent(GameObject* parent, bool keepWorld) { world_.setParent(*this, parent, keepWorld); }
 
-GameObject* GameObject::findChild(std::string_view name) const {
-    for (GameObject* c : children_)
-        if (c->name() == name) return c;
-    return nullptr;
-}
-
 void GameObject::setHooks(Behaviour& b, std::uint8_t hooks) { b.hooks_ = hooks; }
 
 void GameObject::attach(std::unique_ptr<Behaviour> b) {

@@ -121,8 +121,6 @@ public:
     void setParent(GameObject* parent, bool keepWorld = true);
     /// Direct children in the order they were attached.
     const Children& children() const { return children_; }
-    /// The first child with this name, or nullptr.
-    GameObject* findChild(std::string_view name) const;
 
     /// Adds a behaviour. On a live, active object its creation and activation hooks run
     /// before this returns; inside a scene or template build they run when the build ends.

@@ -118,7 +118,6 @@ void SimulatedAds::setFailLoads(bool fail) {
 }
 
 bool SimulatedAds::showing() const { return card_.ad != nullptr; }
-double SimulatedAds::cardSecondsLeft() const { return card_.ad ? std::max(0.0, card_.left) : 0.0; }
 
 // --- the thread ---------------------------------------------------------------------------
 

@@ -65,8 +65,6 @@ public:
     void setFailLoads(bool fail);
     /// Whether the card covers the game.
     bool showing() const;
-    /// Seconds left on the card's countdown (0 when none is shown).
-    double cardSecondsLeft() const;
 
     void initialize(std::function<void(const AdInitializationStatus&)> onComplete) override;
     std::shared_ptr<RewardedAd> createRewardedAd(std::string_view unitId) override;

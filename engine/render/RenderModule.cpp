@@ -63,14 +63,6 @@ Vec2 RenderModule::outputScale() const {
     return {out.x / std::max(screen.x, 1.0f), out.y / std::max(screen.y, 1.0f)};
 }
 
-Vec2 RenderModule::worldToOutput(Vec2 p) const {
-    const Camera* cam = mainCamera();
-    if (!cam) return {};
-    const Vec2 s = cam->worldToScreenPoint(p);
-    const Vec2 k = outputScale();
-    return {s.x * k.x, s.y * k.y};
-}
-
 Camera* RenderModule::mainCamera() const {
     Camera* best = nullptr;
     for (Camera* c : cameras_)

@@ -46,8 +46,6 @@ public:
     Vec2 outputSize() const;
     /// Output pixels per logical screen pixel (1 unless the display is high-DPI).
     Vec2 outputScale() const;
-    /// Where a world point lands in output pixels, for the main camera (origin top-left).
-    Vec2 worldToOutput(Vec2 world) const;
 
     /// The earliest-made active camera, or nullptr when there is none.
     Camera* mainCamera() const;

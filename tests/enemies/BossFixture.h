@@ -23,38 +23,22 @@ struct BossWorld : CombatWorld {
 
     BossWorld() { ship.isStageFinish = true; }  // holds its fire
 
-    /// The scene's wiring of a boss ship, on `o`: two beams, a health bar and the references.
-    void wireBoss(engine::GameObject& o, EnemyScript& e) {
-        e.type = 5;
-        e.maxPatternCount = {3, 2, 8, 3};
-        e.explosion = explosion;
-        e.YellowLaser = &world.createObject("YellowLaser", &o);
-        e.PurpleLaser = &world.createObject("PurpleLaser", &o);
-        e.YellowLaser->setActive(false);
-        e.PurpleLaser->setActive(false);
-        const scenes::HealthBarParts bar = scenes::healthBar(o, {0, 1.6f}, {2.4f, 0.3f});
-        e.healthBar = bar.bar;
-        e.healthBarFill = bar.fill;
-    }
     void wireFromSpawner(EnemyScript& e) {
         e.player = &ship.gameObject();
         e.objectManager = pools;
         e.manager = gm;
     }
 
-    /// A stage boss at `at`, activated as the spawner activates it (hit points from the stage).
+    /// A stage boss at `at` from the game's own template ("Enemy5"; the heavy ship's "Enemy4"
+    /// for type 4), activated as the spawner activates it (hit points from the stage). Its
+    /// volleys are the fixture's, {3, 2, 8, 3}, which the pattern tests count on.
     EnemyScript& boss(engine::Vec3 at = {4, 0, 0}, int type = 5) {
+        const engine::Template& tmpl = *pools->prefabOf(type == 4 ? "Enemy4" : "Enemy5");
         EnemyScript* e = nullptr;
         world.build([&] {
-            engine::GameObject& o = world.createObject("Boss");
-            o.setTag("Boss1");
-            o.transform().setPosition(at);
-            o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<engine::BoxCollider>();
-            o.addComponent<engine::Rigidbody>();
-            e = &o.addComponent<EnemyScript>();
-            wireBoss(o, *e);
+            e = world.instantiate(tmpl, at).getComponent<EnemyScript>();
             e->type = type;
+            e->maxPatternCount = {3, 2, 8, 3};
         });
         wireFromSpawner(*e);
         e->hp = e->hpAll = 500.0f + 10.0f * static_cast<float>(gm->stage);

@@ -17,8 +17,6 @@ struct EnemyWorld : CombatWorld {
     PlayerScript& ship = makeShip({-5, 0, 0});
     engine::GameObject* beam = nullptr;
     engine::GameObject* bombEffect = nullptr;
-    engine::Template explosion{"Explosion", [](engine::GameObject& root) { root.setTag("Effect"); }};
-
     EnemyWorld() {
         ship.isStageFinish = true;  // holds its fire: these ships are not under attack
         world.build([&] {
@@ -27,22 +25,20 @@ struct EnemyWorld : CombatWorld {
         });
     }
 
-    /// An enemy ship of `type`, wired as the spawner wires it.
-    EnemyScript& enemy(int type, Vec3 at = {6, 0, 0}, std::string tag = "Enemy") {
+    /// An enemy ship of `type` from the game's own template, wired as the spawner wires it. A
+    /// type the game has no ship of rides on the first fighter's template.
+    EnemyScript& enemy(int type, Vec3 at = {6, 0, 0}) {
+        // The pool kind whose template carries each type.
+        static constexpr const char* kKindOfType[] = {"Enemy0", "Enemy1",  "Enemy2",  "Enemy3", "Enemy4",
+                                                      "Enemy5", "Enemy16", "Enemy15", "Enemy17"};
+        const bool known = type >= 0 && type < static_cast<int>(std::size(kKindOfType));
+        const engine::Template& tmpl = *pools->prefabOf(kKindOfType[known ? type : 0]);
         EnemyScript* e = nullptr;
         world.build([&] {
-            engine::GameObject& o = world.createObject("Enemy");
-            o.setTag(tag);
-            o.transform().setPosition(at);
-            o.addComponent<engine::SpriteRenderer>();
-            o.addComponent<engine::BoxCollider>();
-            o.addComponent<engine::Rigidbody>();
-            beam = &world.createObject("Beam", &o);
-            e = &o.addComponent<EnemyScript>();
+            e = world.instantiate(tmpl, at).getComponent<EnemyScript>();
             e->type = type;
-            e->laserAttack = beam;
-            e->explosion = explosion;
         });
+        beam = e->laserAttack;
         e->player = &ship.gameObject();
         e->objectManager = pools;
         e->manager = gm;
@@ -252,7 +248,7 @@ TEST(EnemyOnHit, DestroyedAtZeroWithOneDropAtItsPosition) {
 
 TEST(EnemyOnHit, TheStageBossEndsTheStageAndABigBossSurvivesABomb) {
     EnemyWorld w;
-    EnemyScript& boss = w.enemy(5, {4, 0, 0}, "Boss1");
+    EnemyScript& boss = w.enemy(5, {4, 0, 0});
     boss.hp = boss.hpAll = 500;
     boss.OnHit(300);
     EXPECT_TRUE(boss.gameObject().activeSelf());
@@ -262,7 +258,7 @@ TEST(EnemyOnHit, TheStageBossEndsTheStageAndABigBossSurvivesABomb) {
     EXPECT_EQ(w.gm->bossStat, 2);
 
     EnemyWorld w2;
-    EnemyScript& big = w2.enemy(4, {4, 0, 0}, "Boss");
+    EnemyScript& big = w2.enemy(4, {4, 0, 0});
     big.OnHit(300);
     EXPECT_FALSE(big.gameObject().activeSelf());
     EXPECT_EQ(w2.gm->bossStat, 0) << "only the stage boss ends the stage";
