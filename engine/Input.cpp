@@ -145,8 +145,9 @@ void Input::beginFrame() {
     operations_.clear();
     applyKeys();
 
-    // A finger that goes down and up between two frames is still seen once as Began:
-    // its later events wait for the next frame.
+    // A finger that goes down and moves or lifts between two frames is still seen once as
+    // Began where it went down, and one that moves and lifts is seen Moved before it Ended:
+    // its later events wait for the next frame, so a drag's every step is seen.
     std::int64_t deferred[8];
     std::size_t deferredCount = 0;
     auto isDeferred = [&](std::int64_t id) {
@@ -176,13 +177,22 @@ void Input::beginFrame() {
             break;
         case Ev::Move:
             if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+            if (t->phase == TouchPhase::Began) {
+                // A drag that starts and moves between two frames: its first frame is where the
+                // finger went down, and the way it went on counts from the next frame, so a
+                // steering drag loses none of its length.
+                if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
+                carry_.push_back(r);
+                break;
+            }
             t->position = r.pos;
             if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
             break;
         case Ev::Up:
         case Ev::Cancel:
             if (!t) break;
-            if (t->phase == TouchPhase::Began) {
+            // Lifted after moving this frame: the move is seen first, the end next frame.
+            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved) {
                 if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
                 carry_.push_back(r);
                 break;

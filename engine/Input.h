@@ -69,7 +69,9 @@ public:
 /// The input state of one frame. Platform code (or the input script) queues raw events at
 /// any time; `beginFrame` turns them into this frame's touches and button presses.
 /// @warning A touch lifted in the frame it went down is reported as Began this frame and
-/// Ended the next, so every touch is seen at least once.
+/// Ended the next, so every touch is seen at least once; one that moved in that frame is
+/// Began at the point it went down, and Moved to where it went the next frame; one that moved
+/// and lifted between two frames is Moved in the first and Ended in the next.
 class Input {
 public:
     /// Reserves room for a busy frame's events, so play allocates nothing.

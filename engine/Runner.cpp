@@ -307,6 +307,8 @@ std::uint64_t Runner::frameCount() const {
     return session_ && session_->world ? session_->world->time().frameCount() : 0;
 }
 
+World* Runner::world() { return session_ && session_->world ? &*session_->world : nullptr; }
+
 RunResult Runner::end() {
     // A run that could not start has its result already, and ends without a summary.
     if (!session_ || !result_.reason.empty()) {

@@ -110,6 +110,9 @@ public:
     RunResult end();
     /// Frames the world has run since `begin` (0 before it).
     std::uint64_t frameCount() const;
+    /// The world between `begin` and `end`, for a host that looks into the running game (a
+    /// page's tests); nullptr outside a run.
+    World* world();
 
 private:
     struct Session;

@@ -1,15 +1,24 @@
 // Keeps this build of the game for playing without a network. scripts/build-web writes the
-// build's own name in place of the marker, so a new build replaces the old copy.
+// build's own name in place of the marker, so a new build gets a cache of its own.
 'use strict';
 const BUILD = 'starlance-@BUILD_ID@';
 const FILES = ['./', 'index.html', 'starlance.js', 'starlance.wasm', 'starlance.data', 'manifest.webmanifest',
                'icons/icon-192.png', 'icons/icon-512.png'];
 
 self.addEventListener('install', (event) => {
-  // The page has just fetched these; the browser's own cache usually answers.
-  event.waitUntil(caches.open(BUILD).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  // Each file is asked of the server: a copy the browser holds is used only when the server
+  // says it is current ("no-cache"), so a new build is never filled with an old build's files
+  // from the browser's own cache, nor downloaded twice.
+  event.waitUntil(caches.open(BUILD).then((cache) =>
+    cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })))));
 });
 
+// A new build waits until the page starts again and asks it to take over: never mid-game.
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
+});
+
+// Complete and in charge: the older builds' copies go.
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((n) => n.startsWith('starlance-') && n !== BUILD)

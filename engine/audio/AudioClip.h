@@ -11,7 +11,7 @@ namespace engine {
 
 class World;
 
-/// One loaded sound: an effect (sounds/<name>.wav) or a music track (music/<name>.ogg).
+/// One loaded sound: an effect (sounds/<name>.wav or .ogg) or a music track (music/<name>.ogg).
 /// Owned by the world's audio system; lives as long as the world.
 struct AudioClip {
     std::string name;
@@ -27,8 +27,8 @@ struct AudioClip {
 /// The clip cache (a Service Locator over the world's audio system).
 class AudioClips {
 public:
-    /// The clip named `name`: sounds/<name>.wav, else music/<name>.ogg. Names are letters,
-    /// digits, '_' and '-'.
+    /// The clip named `name`: sounds/<name>.wav, else sounds/<name>.ogg, else music/<name>.ogg.
+    /// Names are letters, digits, '_' and '-'.
     /// @warning A missing or unreadable clip is logged once and gives nullptr; playing
     /// nullptr does nothing, so callers need no check.
     static const AudioClip* get(World& world, std::string_view name);

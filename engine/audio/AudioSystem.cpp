@@ -18,6 +18,14 @@ namespace engine {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+/// A browser mixes on the page's main thread, between frames: a slow phone's long frames must
+/// not empty the device's buffer, so it holds about 190 ms (at 44.1 kHz).
+constexpr int kDeviceFrames = 8192;
+#else
+constexpr int kDeviceFrames = 1024;  ///< the device's buffer: about 23 ms at 44.1 kHz
+#endif
+
 bool plainName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
@@ -100,7 +108,7 @@ void AudioSystem::openDevice() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
         world_.log(fmt::format("audio: no sound device ({}); playing silently", Mix_GetError()));
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -154,17 +162,21 @@ const AudioClip* AudioSystem::clip(std::string_view name) {
     if (!plainName(name)) {
         world_.log(fmt::format("audio clip \"{}\": not a clip name", name));
     } else {
-        const std::string wav = world_.resources().path(fmt::format("sounds/{}.wav", name));
+        // An effect is a WAV file, or an encoded one where downloads must be small (the browser's).
+        std::string effect = world_.resources().path(fmt::format("sounds/{}.wav", name));
         const std::string ogg = world_.resources().path(fmt::format("music/{}.ogg", name));
         std::error_code ec;
-        const bool isMusic = !std::filesystem::is_regular_file(wav, ec) && std::filesystem::is_regular_file(ogg, ec);
-        if (!isMusic && !std::filesystem::is_regular_file(wav, ec)) {
+        if (!std::filesystem::is_regular_file(effect, ec))
+            effect = world_.resources().path(fmt::format("sounds/{}.ogg", name));
+        const bool isEffect = std::filesystem::is_regular_file(effect, ec);
+        const bool isMusic = !isEffect && std::filesystem::is_regular_file(ogg, ec);
+        if (!isMusic && !isEffect) {
             world_.log(fmt::format("audio clip \"{}\" not found", name));
         } else {
             c = std::make_unique<AudioClip>();
             c->name = std::string(name);
             c->isMusic = isMusic;
-            c->path = isMusic ? ogg : wav;
+            c->path = isMusic ? ogg : effect;
             if (!load(*c, c->path)) c.reset();
         }
     }
@@ -180,8 +192,9 @@ bool AudioSystem::load(AudioClip& c, const std::string& path) {
     };
     if (!c.isMusic) {
         // SDL reads the header and samples the same way with or without a device.
-        const double len = wavLength(path);
-        if (len < 0) return unreadable(SDL_GetError());
+        const bool encoded = path.ends_with(".ogg");
+        const double len = encoded ? oggLength(path) : wavLength(path);
+        if (len < 0) return unreadable(encoded ? "not an Ogg Vorbis file" : SDL_GetError());
         c.length = len;
         if (device_ && !(c.chunk = Mix_LoadWAV(path.c_str()))) return unreadable(Mix_GetError());
         return true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Input.h"
 #include "engine/InputScript.h"
 
@@ -48,6 +50,67 @@ TEST(Input, PhasesFollowTheEventSequence) {
         ASSERT_EQ(in.touchCount(), s.count);
         if (s.count) {
             EXPECT_EQ(in.touch(0).phase, s.phase);
+        }
+    }
+}
+
+// A drag's first frame is where the finger went down, however many of its moves came before
+// that frame: steering counts from there, so none of the drag is lost.
+TEST(Input, DragStartedBetweenFramesBeginsWhereTheFingerWentDown) {
+    struct Seen {
+        TouchPhase phase;
+        float y;
+    };
+    struct Case {
+        const char* events;  // before the first frame: d = down at y 0, m = a move 10 px down, u = up
+        std::vector<Seen> frames;
+    };
+    const Case cases[] = {
+        {"dm", {{TouchPhase::Began, 0}, {TouchPhase::Moved, 10}, {TouchPhase::Stationary, 10}}},
+        {"dmmm", {{TouchPhase::Began, 0}, {TouchPhase::Moved, 30}, {TouchPhase::Stationary, 30}}},
+        {"dmmu", {{TouchPhase::Began, 0}, {TouchPhase::Moved, 20}, {TouchPhase::Ended, 20}}},
+        {"dum", {{TouchPhase::Began, 0}, {TouchPhase::Ended, 0}}},
+    };
+    // And its last moves are seen before it ends, when it moves and lifts between two frames.
+    const Case lifted[] = {
+        {"m", {{TouchPhase::Moved, 10}, {TouchPhase::Stationary, 10}}},
+        {"mu", {{TouchPhase::Moved, 10}, {TouchPhase::Ended, 10}}},
+        {"mmu", {{TouchPhase::Moved, 20}, {TouchPhase::Ended, 20}}},
+        {"u", {{TouchPhase::Ended, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        Input in;
+        float y = 0;
+        for (const char* e = c.events; *e; ++e) {
+            if (*e == 'd') in.fingerDown(3, {50, y});
+            if (*e == 'm') in.fingerMove(3, {50, y += 10});
+            if (*e == 'u') in.fingerUp(3);
+        }
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            in.beginFrame();
+            ASSERT_EQ(in.touchCount(), 1);
+            EXPECT_EQ(in.touch(0).phase, c.frames[f].phase);
+            EXPECT_EQ(in.touch(0).position.y, c.frames[f].y);
+        }
+    }
+    for (const Case& c : lifted) {
+        SCOPED_TRACE(c.events);
+        Input in;
+        in.fingerDown(3, {50, 0});
+        in.beginFrame();
+        float y = 0;
+        for (const char* e = c.events; *e; ++e) {
+            if (*e == 'm') in.fingerMove(3, {50, y += 10});
+            if (*e == 'u') in.fingerUp(3);
+        }
+        for (std::size_t f = 0; f < c.frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            in.beginFrame();
+            ASSERT_EQ(in.touchCount(), 1);
+            EXPECT_EQ(in.touch(0).phase, c.frames[f].phase);
+            EXPECT_EQ(in.touch(0).position.y, c.frames[f].y);
         }
     }
 }

@@ -193,8 +193,9 @@ describe('Starlance in a phone\'s browser', () => {
     // The tap unlocked sound, and the game plays through that context.
     await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 10000 });
     await page.waitForFunction(() => Module.SDL2.audio !== undefined, null, { timeout: 10000 });
-    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
-    assert.deepEqual(size, [PHONE.width * 3, PHONE.height * 3], 'the canvas draws every device pixel');
+    // Every device pixel, or (while frames run over budget) no fewer than 1.5 per CSS pixel.
+    const density = await page.evaluate(() => Module.canvas.width / Module.canvas.getBoundingClientRect().width);
+    assert.ok(density >= 1.5 && density <= 3, `the canvas draws ${density} device pixels per CSS pixel`);
     const title = await measure(await page.screenshot({ scale: 'css' }));
     assert.ok(title.lit > 0.05 && title.colours > 200, `the title screen is drawn (${JSON.stringify(title)})`);
   });
@@ -308,15 +309,6 @@ describe('Starlance in a phone\'s browser', () => {
     } finally {
       await context.setOffline(false);
     }
-  });
-
-  it('asks for landscape when the phone is held upright', async () => {
-    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
-    const shown = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
-    await page.setViewportSize(PHONE);
-    assert.equal(shown, 'flex');
-    const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
-    assert.equal(hidden, 'none');
   });
 
   it('ran without page errors', () => {

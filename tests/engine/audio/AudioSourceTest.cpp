@@ -66,6 +66,8 @@ protected:
         write("sounds/broken.wav", "RIFF\x10\0\0\0WAVEjunk");
         write("music/track.ogg", ogg(44100 * 3));
         write("music/noise.ogg", "not a stream at all");
+        write("sounds/zap.ogg", ogg(44100 / 4));  // an encoded effect, as the browser build ships them
+        write("sounds/hiss.ogg", "not a stream either");
         World::Options o;
         o.assetRoot = dir_.string();
         o.quietLog = true;
@@ -159,6 +161,10 @@ TEST_F(AudioTest, OneMusicStreamAtATime) {
     EXPECT_TRUE(track->isMusic);
     EXPECT_NEAR(track->length, 3.0, 1e-6);
     EXPECT_FALSE(clip("boom")->isMusic);
+    const AudioClip* zap = clip("zap");
+    ASSERT_NE(zap, nullptr);
+    EXPECT_FALSE(zap->isMusic) << "an encoded effect is still an effect";
+    EXPECT_NEAR(zap->length, 0.25, 1e-6);
 
     AudioSource& title = source("TitleBgm");
     AudioSource& game = source("GameBgm");
@@ -186,6 +192,7 @@ TEST_F(AudioTest, BadClipsAreLoggedOnceAndPlayNothing) {
         {"missing", "audio clip \"missing\" not found"},
         {"broken", "audio clip \"broken\" is unreadable"},
         {"noise", "audio clip \"noise\" is unreadable"},
+        {"hiss", "audio clip \"hiss\" is unreadable"},
         {"../sounds/boom", "audio clip \"../sounds/boom\": not a clip name"},
         {"", "audio clip \"\": not a clip name"},
     };
