@@ -10,12 +10,8 @@ self.addEventListener('install', (event) => {
   // says it is current ("no-cache"), so a new build is never filled with an old build's files
   // from the browser's own cache, nor downloaded twice.
   event.waitUntil(caches.open(BUILD).then((cache) =>
-    cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })))));
-});
-
-// A new build waits until the page starts again and asks it to take over: never mid-game.
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();
+    cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
 
 // Complete and in charge: the older builds' copies go.

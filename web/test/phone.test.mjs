@@ -25,7 +25,8 @@ const results = path.resolve(process.env.RESULTS || path.join(buildDir, 'test-re
 const FIRST_VISIT_BYTES = 3 * 1000 * 1000;  // gzip -9 of every file served
 const LANDSCAPE = { width: 915, height: 412 };
 const UPRIGHT = { width: 412, height: 915 };
-const START_BUTTON_Y = 0.555;  // the title's START, as a share of the game's height
+const START_BUTTON_Y = 0.555;
+const PREFS = '/libsdl/Starlance/Starlance/prefs.txt';  // the title's START, as a share of the game's height
 const figures = {};
 
 function findChromium() {
@@ -90,6 +91,18 @@ async function phone(name, viewport = LANDSCAPE) {
     const x = at(0), y = at(1);
     return Number.isNaN(x) ? null : { x, y };
   });
+  /// The ship once the page has handed the game every event it holds: the same place two
+  /// frames running (a browser may hand a burst of moves on over a few frames).
+  p.settledShip = async () => {
+    let last = await p.ship(), same = 0;
+    for (let i = 0; i < 60 && same < 2; i++) {
+      await p.waitForFrames(1);
+      const now = await p.ship();
+      same = now && last && now.x === last.x && now.y === last.y ? same + 1 : 0;
+      last = now;
+    }
+    return last;
+  };
   p.paused = () => page.evaluate(() => ({
     menu: Module.ccall('starlance_active', 'number', ['string'], ['menuSet']) === 1,
     timeScale: Module.ccall('starlance_time_scale', 'number', [], []),
@@ -107,9 +120,19 @@ async function phone(name, viewport = LANDSCAPE) {
 }
 
 /// The game from the cover into play: the ship's first frame logs its play area's corners.
-async function enterGame(p, url, startAt) {
+async function enterGame(p, url, startAt, store) {
   await p.page.goto(url);
   const from = p.logs.length;
+  if (store) {
+    // The player's store as the game writes it: its end line carries the CRC-32 of the rest.
+    const body = ['starlance-prefs 1', ...store].join('\n') + '\n';
+    const text = body + `end ${zlib.crc32(body).toString(16).padStart(8, '0')}\n`;
+    await p.page.waitForSelector('#start.ready', { timeout: 60000 });
+    await p.page.evaluate(({ file, text }) => {
+      FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+      FS.writeFile(file, text);
+    }, { file: PREFS, text });
+  }
   await p.tapCover();
   await p.waitForLog(/^seed \d+/, from);
   await p.waitForFrames(20);
@@ -229,13 +252,14 @@ describe('in play', () => {
     for (const rate of [1, 4]) {
       // The ship unharmed and the boss at once, a fight of its own for each rate (it lasts
       // about 40 s): nothing but the drags moves the ship.
-      await enterGame(p, server.url + '?scene=BossCheck');
+      // A still camera: a shaking one moves the ship's screen under the finger.
+      await enterGame(p, server.url + '?scene=BossCheck', null, ['int "ScreenShake" 0']);
       await p.cdp.send('Emulation.setCPUThrottlingRate', { rate });
       const misses = [];
       let worst = 0;
       const t0 = Date.now();
+      let from = await p.settledShip();
       for (let i = 0; i < 50; i++) {
-        const from = await p.ship();
         assert.ok(from, 'the ship is in play');
         const dir = from.y > LANDSCAPE.height / 2 ? -1 : 1;
         p.dragDir = dir;
@@ -243,12 +267,12 @@ describe('in play', () => {
         await p.touch('touchStart', [[x, p.dragY]]);
         await cadences[i % cadences.length]();
         await p.touch('touchEnd', []);
-        await p.waitForFrames(2);
-        const to = await p.ship();
+        const to = await p.settledShip();
         assert.ok(to, `the ship is in play after drag ${i} at ${rate}x`);
         const off = Math.max(Math.abs(to.y - from.y - dir * step * moves), Math.abs(to.x - from.x));
         worst = Math.max(worst, off);
         if (off > 2) misses.push({ drag: i, cadence: i % cadences.length, moved: +(to.y - from.y).toFixed(1) });
+        from = to;
       }
       figures.drags[`${rate}x`] = { worstPx: +worst.toFixed(2), misses: misses.length, seconds: (Date.now() - t0) / 1000 };
       assert.deepEqual(misses, [], `drags of ${step * moves} px at ${rate}x that the ship did not follow`);
@@ -507,7 +531,7 @@ describe('a new version deployed', () => {
     if (scratch) rmSync(scratch, { recursive: true, force: true });
   });
 
-  it('fills its cache from the network, says it is ready, and takes over at the next start only', async () => {
+  it('fills its cache from the network, says it is ready, and comes at the next start, whole', async () => {
     const { page } = p;
     await page.goto(server.url);
     await page.waitForSelector('#start.ready', { timeout: 60000 });
@@ -529,13 +553,16 @@ describe('a new version deployed', () => {
       assert.ok(server.requests.some((r) => r.url === file && r.status === 200), `${file} came from the network`);
     }
 
-    // The next start is B's, whole (the page comes again from B once B has taken over).
-    await page.reload();
-    for (let t0 = Date.now(); ; await page.waitForTimeout(200)) {
-      const b = await page.evaluate(() => document.querySelector('meta[name=starlance-build]') !== null).catch(() => false);
-      if (b) break;
-      assert.ok(Date.now() - t0 < 30000, 'the next start is the new version');
+    // The next start is B's, whole. (A start that catches the worker's hand-over half way
+    // sees A once more, and starts again.)
+    let fresh = false;
+    for (let start = 0; start < 3 && !fresh; start++) {
+      await page.goto(server.url).catch(() => {});
+      await page.waitForTimeout(1000);
+      fresh = await page.evaluate(() => document.querySelector('meta[name=starlance-build]') !== null)
+        .catch(() => false);
     }
+    assert.ok(fresh, 'the next start is the new version');
     await page.waitForSelector('#start.ready', { timeout: 60000 });
     const seen = await page.evaluate(async () => {
       const names = await caches.keys();

@@ -87,32 +87,16 @@ async function measure(png, region) {
     const x0 = Math.floor(r.x0 * img.width), x1 = Math.floor(r.x1 * img.width);
     const y0 = Math.floor(r.y0 * img.height), y1 = Math.floor(r.y1 * img.height);
     const px = g.getImageData(x0, y0, x1 - x0, y1 - y0).data;
-    let lit = 0, hull = 0, hullY = 0;
+    let lit = 0;
     const colours = new Set();
     for (let i = 0; i < px.length; i += 4) {
       const [R, G, B] = [px[i], px[i + 1], px[i + 2]];
       if (0.3 * R + 0.59 * G + 0.11 * B > 60) lit++;
       colours.add((R >> 4) << 8 | (G >> 4) << 4 | (B >> 4));
-      // The ship's pale cyan hull: bright, blue-green over red (stars are white, space is dark).
-      if (G > 215 && B > 225 && R > 120 && R < G - 25) {
-        hull++;
-        hullY += y0 + Math.floor(i / 4 / (x1 - x0));
-      }
     }
     const n = px.length / 4;
-    return { lit: lit / n, colours: colours.size, hull, hullY: hull ? hullY / hull / img.height : null };
+    return { lit: lit / n, colours: colours.size };
   }, { data: png.toString('base64'), region });
-}
-
-/// The ship's place in `band`: it blinks while it is new (invulnerable), so look a few times.
-async function shipIn(band) {
-  let last;
-  for (let i = 0; i < 20; i++) {
-    last = await measure(await page.screenshot({ scale: 'css' }), band);
-    if (last.hull > 20) return last;
-    await waitForFrames(2);
-  }
-  assert.fail(`the ship is not in view (${JSON.stringify(last)})`);
 }
 
 before(async () => {
@@ -213,9 +197,11 @@ describe('Starlance in a phone\'s browser', () => {
   });
 
   it('steers the ship with a touch drag anywhere on the screen', async () => {
-    // The ship waits at the left, a third of the way in; look at that band only.
-    const band = { x0: 0.18, x1: 0.42, y0: 0.05, y1: 0.95 };
-    const before = await shipIn(band);
+    // The game says where its ship is (a cyan planet behind it would fool a look at the pixels).
+    const shipY = () => page.evaluate(() =>
+      Module.ccall('starlance_object_screen', 'number', ['string', 'number'], ['Player', 1]));
+    const before = await shipY();
+    assert.ok(!Number.isNaN(before), 'the ship is in play');
 
     const x = PHONE.width * 0.7, y0 = PHONE.height * 0.75, y1 = PHONE.height * 0.35;
     await touch('touchStart', [[x, y0]]);
@@ -223,17 +209,13 @@ describe('Starlance in a phone\'s browser', () => {
       await touch('touchMove', [[x, y0 + ((y1 - y0) * i) / 12]]);
       await waitForFrames(1);
     }
-    // A loaded machine may run few frames a second: give the ship time to arrive before judging.
-    const wanted = 0.5 * (y0 - y1);
-    let up = 0;
-    for (let look = 0; look < 10 && up <= wanted; look++) {
-      await waitForFrames(10);
-      const moved = await shipIn(band);
-      up = (before.hullY - moved.hullY) * PHONE.height;
-    }
+    await waitForFrames(2);
+    // The ship follows the finger's way, held inside its play area.
+    const up = before - (await shipY());
+    const wanted = Math.min(y0 - y1, before - PHONE.height * 0.06);
     await page.screenshot({ path: path.join(results, 'game.png') });
     await touch('touchEnd', []);
-    assert.ok(up > wanted, `the ship went up ${up.toFixed(0)} px for a drag of ${(y0 - y1).toFixed(0)} px`);
+    assert.ok(up > wanted - 2, `the ship went up ${up.toFixed(0)} px for a drag of ${(y0 - y1).toFixed(0)} px`);
     const shot = await measure(await page.screenshot({ scale: 'css' }));
     assert.ok(shot.lit > 0.03 && shot.colours > 200, `the game is drawn (${JSON.stringify(shot)})`);
   });
