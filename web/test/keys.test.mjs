@@ -69,12 +69,12 @@ async function look() {
 }
 
 async function shipAt() {
-  for (let i = 0; i < 20; i++) {
-    const l = await look();
-    if (l.hull > 20) return l.y;
-    await waitForFrames(2);
-  }
-  assert.fail('the ship is not in view');
+  // The game says where its ship is: a look at the pixels takes the HUD's cyan bar, or a cyan
+  // planet behind the ship, for a part of it.
+  const y = await page.evaluate(() =>
+    Module.ccall('starlance_object_screen', 'number', ['string', 'number'], ['Player', 1]) / innerHeight);
+  assert.ok(!Number.isNaN(y), 'the ship is in play');
+  return y;
 }
 
 before(async () => {
