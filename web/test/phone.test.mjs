@@ -377,8 +377,10 @@ describe('in play', () => {
     // The rule, one second's frame rate at a time: down in steps to 1.5 while slow, up a step
     // after 4 s with room, and after a raise that does not hold, a longer wait before the next.
     await p.page.evaluate(() => {
-      Module.starlanceDensity.manual = true;
-      Module.starlanceDensity.set(1);
+      const d = Module.starlanceDensity;
+      d.manual = true;
+      d.set(1);
+      Object.assign(d, { roomy: 0, wait: 4, raisedAt: -100 });  // the rule as at the start
     });
     const feed = (rates) => p.page.evaluate((r) => {
       for (const fps of r) Module.starlanceDensity.observe(fps);
