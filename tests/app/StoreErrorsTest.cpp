@@ -153,9 +153,10 @@ TEST_F(StoreErrors, AWindowShowsThatProgressIsNotBeingSaved) {
             left = std::min(left, x);
             right = std::max(right, x);
         }
+    const int w = saved->w, h = saved->h;
     SDL_FreeSurface(saved);
     SDL_FreeSurface(unsaved);
     EXPECT_GT(differ, 2000) << "a notice is there to read";
-    EXPECT_GT(top, saved->h * 4 / 5) << "at the bottom, clear of the play";
-    EXPECT_LT(std::abs((left + right) / 2 - saved->w / 2), 4) << "in the middle";
+    EXPECT_GT(top, h * 4 / 5) << "at the bottom, clear of the play";
+    EXPECT_LT(std::abs((left + right) / 2 - w / 2), 4) << "in the middle";
 }
