@@ -145,6 +145,10 @@ void Input::beginFrame() {
     operations_.clear();
     applyKeys();
 
+    applyTouches();
+}
+
+void Input::applyTouches() {
     // A finger that goes down and moves or lifts between two frames is still seen once as
     // Began where it went down, and one that moves and lifts is seen Moved before it Ended:
     // its later events wait for the next frame, so a drag's every step is seen.
@@ -155,54 +159,46 @@ void Input::beginFrame() {
     };
     carry_.clear();
     for (const Raw& r : queue_) {
-        if (isDeferred(r.id)) {
+        if (isDeferred(r.id) || !applyTouch(r)) {
+            if (!isDeferred(r.id) && deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
             carry_.push_back(r);
-            continue;
-        }
-        Touch* t = find(r.id);
-        switch (r.ev) {
-        case Ev::Down:
-            if (t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)) {
-                // The same finger again after lifting it: a new touch, next frame.
-                if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
-                carry_.push_back(r);
-                break;
-            }
-            if (t) {
-                t->position = r.pos;
-                if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-            } else {
-                touches_.push_back({r.id, TouchPhase::Began, r.pos});
-            }
-            break;
-        case Ev::Move:
-            if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
-            if (t->phase == TouchPhase::Began) {
-                // A drag that starts and moves between two frames: its first frame is where the
-                // finger went down, and the way it went on counts from the next frame, so a
-                // steering drag loses none of its length.
-                if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
-                carry_.push_back(r);
-                break;
-            }
-            t->position = r.pos;
-            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-            break;
-        case Ev::Up:
-        case Ev::Cancel:
-            if (!t) break;
-            // Lifted after moving this frame: the move is seen first, the end next frame.
-            if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved) {
-                if (deferredCount < std::size(deferred)) deferred[deferredCount++] = r.id;
-                carry_.push_back(r);
-                break;
-            }
-            t->phase = r.ev == Ev::Up ? TouchPhase::Ended : TouchPhase::Canceled;
-            break;
         }
     }
     // The two lists trade places, so their storage is reused frame after frame.
     queue_.swap(carry_);
+}
+
+bool Input::applyTouch(const Raw& r) {
+    Touch* t = find(r.id);
+    const bool over = t && (t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled);
+    switch (r.ev) {
+    case Ev::Down:
+        if (over) return false;  // the same finger again after lifting it: a new touch, next frame
+        if (t) {
+            t->position = r.pos;
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        } else {
+            touches_.push_back({r.id, TouchPhase::Began, r.pos});
+        }
+        return true;
+    case Ev::Move:
+        if (!t || over) return true;
+        // A drag that starts and moves between two frames: its first frame is where the
+        // finger went down, and the way it went on counts from the next frame, so a steering
+        // drag loses none of its length.
+        if (t->phase == TouchPhase::Began) return false;
+        t->position = r.pos;
+        t->phase = TouchPhase::Moved;
+        return true;
+    case Ev::Up:
+    case Ev::Cancel:
+        if (!t) return true;
+        // Lifted after moving this frame: the move is seen first, the end next frame.
+        if (t->phase == TouchPhase::Began || t->phase == TouchPhase::Moved) return false;
+        t->phase = r.ev == Ev::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        return true;
+    }
+    return true;
 }
 
 bool Input::buttonDown(std::string_view name) const {

@@ -169,6 +169,11 @@ private:
         Vec2 pos;
     };
     Touch* find(std::int64_t id);
+    /// This frame's touches after the queued events, some held over to the next frame.
+    void applyTouches();
+    /// One queued finger event on this frame's touches; false when it must wait for the next
+    /// frame (so the touch is seen in each phase it went through).
+    bool applyTouch(const Raw& r);
     void raw(const Raw& r);
     void tell(InputEvent::Kind kind, std::int64_t id = 0, Vec2 pos = {}, std::string_view name = {}) {
         if (tap_) tap_->tapped({kind, id, pos, name});
