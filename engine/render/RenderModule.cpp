@@ -208,7 +208,15 @@ struct RenderModule::Placement {
 
 void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scale, const Color& k, bool additive) {
     if (!r.bounds().overlaps(view)) return;
-    SDL_Texture* tex = texture(*r.sprite);
+    const Transform& t = r.transform();
+    const Vec3 s = t.lossyScale();
+    // Output pixels per image pixel, along the image's own axes (a tiled sprite repeats at
+    // its own size).
+    const Sprite& image = *r.sprite;
+    const Vec2 shown = r.tiled && r.drawSize ? image.worldSize() : r.size();
+    const float need = std::max(std::abs(shown.x * s.x * scale.x) / static_cast<float>(std::max(1, image.widthPx)),
+                                std::abs(shown.y * s.y * scale.y) / static_cast<float>(std::max(1, image.heightPx)));
+    SDL_Texture* tex = texture(image, need);
     int texW = 0, texH = 0;
     if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return;
     SDL_SetTextureColorMod(tex, channel(k.r), channel(k.g), channel(k.b));
@@ -217,9 +225,7 @@ void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scal
     const bool solid = r.sprite->opaque && channel(k.a) == 255 && !additive;
     SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 
-    const Transform& t = r.transform();
     const Vec2 at = t.position().xy();
-    const Vec3 s = t.lossyScale();
     const float sx = r.flipX ? -s.x : s.x;
     const float sy = s.y;
     const Placement placement{
@@ -270,7 +276,8 @@ void RenderModule::drawParts(const SpriteRenderer& r, const Placement& at) {
         return;
     }
     // Only the parts with something to see; texture v runs down, local y up.
-    const float tw = static_cast<float>(at.texW), th = static_cast<float>(at.texH);
+    // Parts are in the image's pixels; the texture may hold fewer.
+    const float tw = static_cast<float>(s.widthPx), th = static_cast<float>(s.heightPx);
     for (const Sprite::Part& p : islands ? s.islands : s.parts) {
         const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
         const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;

@@ -69,7 +69,8 @@ public:
     void sceneUnloading(World& world) override;
 
     /// The texture to draw `sprite` with on the current target (nullptr without one).
-    SDL_Texture* texture(const Sprite& sprite) { return sprites_.texture(sprite, target_); }
+    /// `need`: output pixels per image pixel of this draw (see `Sprites::texture`).
+    SDL_Texture* texture(const Sprite& sprite, float need = 1.0f) { return sprites_.texture(sprite, target_, need); }
 
 private:
     bool highContrast_ = false;

@@ -197,6 +197,16 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
     sprite.islands = std::move(boxes);
 }
 
+/// A texture's scale goes in eighths: close to what the output shows, never less.
+constexpr float kScaleStep = 0.125f;
+
+/// The scale for a draw that needs `need` output pixels per image pixel: the next step up,
+/// at most 1. A draw shown smaller than its texture never makes it smaller.
+float scaleFor(float need) {
+    if (!(need > 0.0f) || !std::isfinite(need)) return 1.0f;
+    return std::min(1.0f, std::ceil(need / kScaleStep - 1e-3f) * kScaleStep);
+}
+
 SDL_Texture* makeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
@@ -219,6 +229,75 @@ std::string libraryText(std::string_view said) {
 }
 
 }  // namespace
+
+SDL_Surface* areaAverage(SDL_Surface* surface, int w, int h) {
+    // A decoded PNG is RGBA32 already: no copy of it then.
+    SDL_Surface* src = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                           ? surface
+                           : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!src) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!dst || SDL_LockSurface(src) != 0 || SDL_LockSurface(dst) != 0) {
+        if (src != surface) SDL_FreeSurface(src);
+        if (dst) SDL_FreeSurface(dst);
+        return nullptr;
+    }
+    // For each new column (row): the image columns it covers and how much of each.
+    struct Span {
+        int first = 0;
+        std::vector<float> weights;
+    };
+    auto spans = [](int from, int to) {
+        std::vector<Span> out(static_cast<std::size_t>(to));
+        const double step = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const double a = i * step, b = (i + 1) * step;
+            Span& sp = out[static_cast<std::size_t>(i)];
+            sp.first = static_cast<int>(a);
+            for (int k = sp.first; k < from && k < b; ++k)
+                sp.weights.push_back(static_cast<float>((std::min<double>(k + 1, b) - std::max<double>(k, a)) / step));
+        }
+        return out;
+    };
+    const std::vector<Span> cols = spans(src->w, w), rows = spans(src->h, h);
+    // One new row at a time: alpha-weighted colour and alpha, summed over the image rows under it.
+    std::vector<float> sum(static_cast<std::size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        const Span& down = rows[static_cast<std::size_t>(y)];
+        for (std::size_t j = 0; j < down.weights.size(); ++j) {
+            const auto* in = static_cast<const Uint8*>(src->pixels) +
+                             (static_cast<std::ptrdiff_t>(down.first) + static_cast<std::ptrdiff_t>(j)) * src->pitch;
+            for (int x = 0; x < w; ++x) {
+                const Span& sp = cols[static_cast<std::size_t>(x)];
+                float* acc = &sum[static_cast<std::size_t>(x) * 4];
+                for (std::size_t k = 0; k < sp.weights.size(); ++k) {
+                    const Uint8* p = in + (static_cast<std::size_t>(sp.first) + k) * 4;
+                    const float wa = down.weights[j] * sp.weights[k] * p[3];
+                    acc[0] += wa * p[0];
+                    acc[1] += wa * p[1];
+                    acc[2] += wa * p[2];
+                    acc[3] += wa;
+                }
+            }
+        }
+        auto* out = static_cast<Uint8*>(dst->pixels) + static_cast<std::ptrdiff_t>(y) * dst->pitch;
+        const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+        for (int x = 0; x < w; ++x) {
+            const float* acc = &sum[static_cast<std::size_t>(x) * 4];
+            const float a = acc[3];
+            Uint8* q = out + x * 4;
+            q[0] = a > 0 ? byte(acc[0] / a) : 0;
+            q[1] = a > 0 ? byte(acc[1] / a) : 0;
+            q[2] = a > 0 ? byte(acc[2] / a) : 0;
+            q[3] = byte(a);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+    if (src != surface) SDL_FreeSurface(src);
+    return dst;
+}
 
 Sprites::Sprites(World& world) : world_(world) {}
 
@@ -327,14 +406,27 @@ const Sprite* Sprites::find(std::string_view name) {
     return ref;
 }
 
-SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
+SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, float need) {
     if (!renderer) return nullptr;
     if (renderer != renderer_) {
         releaseTextures();
         renderer_ = renderer;
+        // The software renderer (screenshots) keeps every pixel: its pictures stay exact.
+        SDL_RendererInfo info{};
+        sizeToOutput_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
     }
-    if (sprite.texture) return sprite.texture;
+    const float scale = sizeToOutput_ ? scaleFor(need) : 1.0f;
     auto& s = const_cast<Sprite&>(sprite);  // textures are a cache; the sprite's looks do not change
+    if (sprite.texture) {
+        if (scale <= sprite.textureScale) return sprite.texture;
+        // Drawn larger than its texture shows (a sprite that grows): made again at full size,
+        // so it is made again once at most.
+        SDL_DestroyTexture(s.texture);
+        s.texture = nullptr;
+        need = 1.0f;
+    } else {
+        need = scale;
+    }
     if (!s.placeholder) {
         SDL_Surface* surface = nullptr;
         // libpng says what is wrong with a damaged file on the terminal: it belongs in the log.
@@ -344,7 +436,18 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer) {
             s.opaque = everyPixelOpaque(surface);
             cutIntoParts(s, surface);
             findIslands(s, surface);
-            s.texture = makeTexture(renderer, surface);
+            s.textureScale = 1.0f;
+            const float k = scaleFor(need);
+            const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * k)));
+            const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->h) * k)));
+            if (k < 1.0f && (w < surface->w || h < surface->h)) {
+                if (SDL_Surface* small = areaAverage(surface, w, h)) {
+                    s.texture = makeTexture(renderer, small);
+                    SDL_FreeSurface(small);
+                    if (s.texture) s.textureScale = k;
+                }
+            }
+            if (!s.texture) s.texture = makeTexture(renderer, surface);
             SDL_FreeSurface(surface);
             if (s.texture) return s.texture;
         }
@@ -366,10 +469,12 @@ void Sprites::releaseTextures() {
     for (auto& [name, s] : sprites_) {
         if (s->texture) SDL_DestroyTexture(s->texture);
         s->texture = nullptr;
+        s->textureScale = 1.0f;
     }
     if (placeholderTexture_) SDL_DestroyTexture(placeholderTexture_);
     placeholderTexture_ = nullptr;
     renderer_ = nullptr;
+    sizeToOutput_ = false;
 }
 
 }  // namespace engine

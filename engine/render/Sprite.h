@@ -13,6 +13,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -54,7 +55,13 @@ private:
     friend class Sprites;
     std::string path;  ///< the PNG; "" for a placeholder
     SDL_Texture* texture = nullptr;  ///< made on first draw, for the current renderer
+    float textureScale = 1.0f;  ///< the texture's pixels per image pixel (1 or less)
 };
+
+/// `surface` averaged down to w x h RGBA32 pixels: each new pixel is the mean of the image
+/// pixels under it (parts of pixels weighed by how much of them it covers), colour weighed by
+/// alpha so see-through pixels do not darken edges. Nullptr when the pixels cannot be read.
+SDL_Surface* areaAverage(SDL_Surface* surface, int w, int h);
 
 /// The cache of sprites of one world (the Flyweight every renderer points into).
 /// Sizes come from the PNG header, pixels per unit from sprites/index.txt ("name width_px
@@ -80,7 +87,10 @@ public:
     /// pixels cannot be decoded is logged once and drawn as the placeholder.
     /// @warning Textures belong to the renderer they were made for: call `releaseTextures`
     /// before that renderer is destroyed or replaced.
-    SDL_Texture* texture(const Sprite& sprite, SDL_Renderer* renderer);
+    /// `need` is how many output pixels one image pixel covers where it is drawn now: on a
+    /// GPU renderer the texture holds no more pixels than the largest such need shows (made
+    /// again, larger, when a bigger draw comes); a software renderer keeps every pixel.
+    SDL_Texture* texture(const Sprite& sprite, SDL_Renderer* renderer, float need = 1.0f);
     /// Frees every texture (the renderer is going away).
     void releaseTextures();
 
@@ -105,6 +115,7 @@ private:
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     SDL_Texture* placeholderTexture_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  ///< the renderer the textures were made for
+    bool sizeToOutput_ = false;  ///< the renderer is a GPU one: textures sized to the output
 };
 
 }  // namespace engine

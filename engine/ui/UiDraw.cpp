@@ -50,7 +50,10 @@ void UiSystem::drawImage(RenderModule& rm, Image& image, const UiBox& box) {
     SDL_Renderer* r = rm.sdl();
     const Color c = image.color;
     const SDL_FRect dst{box.x, box.y, box.w * fill, box.h};
-    if (SDL_Texture* tex = image.sprite ? rm.texture(*image.sprite) : nullptr) {
+    const float need = image.sprite ? std::max(box.w / static_cast<float>(std::max(1, image.sprite->widthPx)),
+                                               box.h / static_cast<float>(std::max(1, image.sprite->heightPx)))
+                                    : 1.0f;
+    if (SDL_Texture* tex = image.sprite ? rm.texture(*image.sprite, need) : nullptr) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(tex, channel(c.r), channel(c.g), channel(c.b));
         SDL_SetTextureAlphaMod(tex, channel(c.a));

@@ -132,4 +132,98 @@ TEST(Sprites, ABrokenPngBodyIsDrawnAsThePlaceholderAndWhatLibpngSaysGoesToTheLog
     }
 }
 
+// Textures sized to the output: averaged down by area, colour weighed by alpha.
+TEST(Sprites, AreaAverageWeighsEachImagePixelByHowMuchOfItANewPixelCovers) {
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<SDL_Color> from;
+        int toW, toH;
+        std::vector<SDL_Color> want;
+    };
+    const Case cases[] = {
+        {"four into one",
+         2,
+         2,
+         {{0, 0, 0, 255}, {100, 100, 100, 255}, {200, 200, 200, 255}, {100, 100, 100, 255}},
+         1,
+         1,
+         {{100, 100, 100, 255}}},
+        // A see-through neighbour thins the edge without darkening it.
+        {"edge", 2, 1, {{255, 0, 0, 255}, {0, 0, 0, 0}}, 1, 1, {{255, 0, 0, 128}}},
+        {"three into two",
+         3,
+         1,
+         {{0, 0, 0, 255}, {90, 90, 90, 255}, {180, 180, 180, 255}},
+         2,
+         1,
+         {{30, 30, 30, 255}, {150, 150, 150, 255}}},
+        {"all clear", 2, 2, {{9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}, {9, 9, 9, 0}}, 1, 1, {{0, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(src, nullptr);
+        for (int i = 0; i < c.w * c.h; ++i) {
+            const SDL_Color k = c.from[static_cast<std::size_t>(i)];
+            auto* row = static_cast<Uint8*>(src->pixels) + (i / c.w) * src->pitch;
+            const Uint32 px = SDL_MapRGBA(src->format, k.r, k.g, k.b, k.a);
+            std::memcpy(row + (i % c.w) * 4, &px, 4);
+        }
+        SDL_Surface* out = areaAverage(src, c.toW, c.toH);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(out->w, c.toW);
+        ASSERT_EQ(out->h, c.toH);
+        for (int i = 0; i < c.toW * c.toH; ++i) {
+            Uint32 px;
+            std::memcpy(&px, static_cast<const Uint8*>(out->pixels) + (i / c.toW) * out->pitch + (i % c.toW) * 4, 4);
+            SDL_Color got;
+            SDL_GetRGBA(px, out->format, &got.r, &got.g, &got.b, &got.a);
+            const SDL_Color want = c.want[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(near(got, want, 1)) << "pixel " << i;
+            EXPECT_NEAR(got.a, want.a, 1) << "pixel " << i;
+        }
+        SDL_FreeSurface(out);
+        SDL_FreeSurface(src);
+    }
+}
+
+TEST(Sprites, AnOpaqueImageStaysOpaqueWhenAveragedDown) {
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(src, nullptr);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const Uint32 px = SDL_MapRGBA(src->format, static_cast<Uint8>(x * 30), static_cast<Uint8>(y * 50), 7, 255);
+            std::memcpy(static_cast<Uint8*>(src->pixels) + y * src->pitch + x * 4, &px, 4);
+        }
+    SDL_Surface* out = areaAverage(src, 3, 2);
+    ASSERT_NE(out, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            Uint32 px;
+            std::memcpy(&px, static_cast<const Uint8*>(out->pixels) + y * out->pitch + x * 4, 4);
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(px, out->format, &r, &g, &b, &a);
+            EXPECT_EQ(a, 255) << x << "," << y;
+        }
+    SDL_FreeSurface(out);
+    SDL_FreeSurface(src);
+}
+
+// Screenshots draw with the software renderer: a sprite shown small keeps every pixel there.
+TEST(Sprites, TheSoftwareRendererKeepsFullSizeTextures) {
+    TempAssets assets;
+    assets.png("big", 64, 32, {0, 255, 0, 255});
+    assets.file("sprites/index.txt", "");
+    World w(optionsFor(assets));
+    Canvas canvas(w, 64, 36);
+    RenderModule& rm = ensureRendering(w);
+    SDL_Texture* tex = rm.texture(*Sprites::get(w, "big"), 0.1f);
+    ASSERT_NE(tex, nullptr);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    EXPECT_EQ(tw, 64);
+    EXPECT_EQ(th, 32);
+}
+
 }  // namespace
