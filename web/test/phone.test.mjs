@@ -222,11 +222,14 @@ describe('in play', () => {
   it('moves the ship 1:1 with every drag, whenever its moves reach the game, at 1x and 4x slow-down', async () => {
     const x = LANDSCAPE.width * 0.7;
     const step = 2, moves = 50;
-    // Moves sent without waiting for the page (many reach it within one frame, coalesced),
-    // in bursts a frame apart, a few milliseconds apart, or with the first on a frame of its own.
+    // The whole drag sent at once, touch-down and lift included (it reaches the game within a
+    // frame or two, coalesced); moves in bursts a frame apart, a few milliseconds apart, or with
+    // the first on a frame of its own.
     const send = (k) => p.touch('touchMove', [[x, p.dragY + p.dragDir * step * k]]);
     const cadences = [
-      async () => { await Promise.all(Array.from({ length: moves }, (_, i) => send(i + 1))); },
+      async (start) => {
+        await Promise.all([start, ...Array.from({ length: moves }, (_, i) => send(i + 1)), p.touch('touchEnd', [])]);
+      },
       async () => {
         for (let k = 0; k < moves; k += 10) {
           await Promise.all(Array.from({ length: 10 }, (_, i) => send(k + i + 1)));
@@ -264,9 +267,10 @@ describe('in play', () => {
         const dir = from.y > LANDSCAPE.height / 2 ? -1 : 1;
         p.dragDir = dir;
         p.dragY = LANDSCAPE.height / 2 - dir * 60;
-        await p.touch('touchStart', [[x, p.dragY]]);
-        await cadences[i % cadences.length]();
-        await p.touch('touchEnd', []);
+        const start = p.touch('touchStart', [[x, p.dragY]]);
+        if (i % cadences.length) await start;
+        await cadences[i % cadences.length](start);
+        if (i % cadences.length) await p.touch('touchEnd', []);
         const to = await p.settledShip();
         assert.ok(to, `the ship is in play after drag ${i} at ${rate}x`);
         const off = Math.max(Math.abs(to.y - from.y - dir * step * moves), Math.abs(to.x - from.x));
