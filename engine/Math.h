@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SameMath.h"
+
 namespace engine {
 
 /// A 2D vector in world units (or pixels, where a function says so).
@@ -80,7 +82,8 @@ inline constexpr float kRadToDeg = 180.0f / kPi;
 /// `v` rotated by `degrees` counter-clockwise.
 inline Vec2 rotate(Vec2 v, float degrees) {
     const float r = degrees * kDegToRad;
-    const float c = std::cos(r), s = std::sin(r);
+    float s = 0.0f, c = 0.0f;
+    same::sincos(r, s, c);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/SameMath.h"
 #include "scenes/Scenes.h"
 #include "engine/Vibration.h"
 #include "engine/World.h"
@@ -41,7 +42,7 @@ public:
     void update() override {
         phase_ += world().time().deltaTime();
         transform().rotate(spin * world().time().deltaTime());
-        transform().setPosition(base_ + Vec3{0, bob * std::sin(phase_ * 2.0f), 0});
+        transform().setPosition(base_ + Vec3{0, bob * engine::same::sin(phase_ * 2.0f), 0});
     }
 
 private:

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/GameObject.h"
+#include "engine/SameMath.h"
 #include "engine/Random.h"
 #include "src/game/GameManager.h"
 #include "src/pools/ObjectManager.h"
@@ -58,7 +59,7 @@ engine::Vec2 ArcDirection(int volley, int volleys) {
     // A pattern of no volleys still fires one: count it as one rather than divide by zero.
     const int n = volleys > 0 ? volleys : 1;
     constexpr float kFivePi = 15.707964f;
-    return {-1.0f, std::sin(static_cast<float>(volley) * kFivePi / static_cast<float>(n))};
+    return {-1.0f, engine::same::sin(static_cast<float>(volley) * kFivePi / static_cast<float>(n))};
 }
 
 void FireArc(ObjectManager* pools, engine::Vec3 at, int volley, int volleys, float magnitude) {
@@ -70,7 +71,7 @@ void FireRing(ObjectManager* pools, engine::Vec3 at, int count, float magnitude)
     for (int i = 0; i < count; ++i) {
         const float theta = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(count);
         engine::GameObject* bullet =
-            Fire(pools, "BossBulletB", at, engine::Vec2{std::cos(theta), std::sin(theta)} * magnitude, true);
+            Fire(pools, "BossBulletB", at, engine::Vec2{engine::same::cos(theta), engine::same::sin(theta)} * magnitude, true);
         if (bullet) bullet->transform().rotate(360.0f * static_cast<float>(i) / static_cast<float>(count));
     }
 }

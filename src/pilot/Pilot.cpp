@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/SameMath.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -87,8 +88,7 @@ void placeBox(const engine::Collider& c, engine::Vec2& centre, engine::Vec2& hal
     const float angle = o.transform().rotation() * 3.14159265f / 180.0f;
     centre = {at.x, at.y};
     half = {0.5f * box.size.x * std::fabs(scale.x), 0.5f * box.size.y * std::fabs(scale.y)};
-    cosA = std::cos(angle);
-    sinA = std::sin(angle);
+    engine::same::sincos(angle, sinA, cosA);
 }
 
 }  // namespace
@@ -328,7 +328,8 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, const std::array<Vec2, kMoves>&
             Vec2 c = th.centre + th.velocity * t;
             float cosA = th.cosA, sinA = th.sinA;
             if (th.spin != 0.0f) {
-                const float cs = std::cos(th.spin * t), sn = std::sin(th.spin * t);
+                float cs = 0, sn = 0;
+                engine::same::sincos(th.spin * t, sn, cs);
                 const Vec2 arm = th.centre - th.pivot;
                 c = th.pivot + Vec2{arm.x * cs - arm.y * sn, arm.x * sn + arm.y * cs} + th.velocity * t;
                 cosA = th.cosA * cs - th.sinA * sn;
@@ -430,7 +431,7 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
     moves[0] = {};
     for (int i = 0; i < kDirections; ++i) {
         const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kDirections;
-        const Vec2 dir{std::cos(a), std::sin(a)};
+        const Vec2 dir{engine::same::cos(a), engine::same::sin(a)};
         moves[static_cast<std::size_t>(1 + 2 * i)] = dir * maxSpeed;
         moves[static_cast<std::size_t>(2 + 2 * i)] = dir * (maxSpeed * kSlow);
     }
