@@ -13,6 +13,7 @@
 #include "engine/window/FramePacer.h"
 #include "engine/window/Letterbox.h"
 #include "engine/window/ScreenNotice.h"
+#include "engine/window/ReplayWatch.h"
 #include "engine/window/SdlEvents.h"
 
 namespace engine {
@@ -133,6 +134,7 @@ public:
         if (world_) ensureRendering(*world_).setTarget(nullptr);
         bars_.release();
         unsaved_.notice.release();
+        watch_.release();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -140,6 +142,9 @@ public:
 
     bool start(World& world, const RunOptions& options, std::string& error) override {
         world_ = &world;
+        // A watched replay plays on its recorded screen; the window only shows it.
+        watching_ = !options.replayFile.empty();
+        replayScreen_ = {static_cast<float>(options.width), static_cast<float>(options.height)};
         shot_.file = options.screenshotFile;
         shot_.at = options.screenshotAt;
         SDL_SetHint(SDL_HINT_APP_NAME, "Starlance");
@@ -193,7 +198,7 @@ public:
         pacer_.reset(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0, vsync_);
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
-        if (w > 0 && h > 0) events_.setWindowSize(world.input(), {static_cast<float>(w), static_cast<float>(h)});
+        if (w > 0 && h > 0) events_.setWindowSize(gameInput(world), {static_cast<float>(w), static_cast<float>(h)});
         ensureRendering(world).setTarget(renderer_);
         world.setRendering(true);
         return true;
@@ -214,7 +219,17 @@ public:
     bool suspended() const override { return paused_; }
 
     float nextFrameTime(World&) override {
-        setGameViewport(renderer_, events_.view(), outputScale());
+        if (watching_) {
+            const Vec2 scale = outputScale();
+            const SDL_FRect box = ReplayWatch::gameBox(replayScreen_, windowSize());
+            const SDL_Rect port{static_cast<int>(std::lround(box.x * scale.x)),
+                                static_cast<int>(std::lround(box.y * scale.y)),
+                                static_cast<int>(std::lround(box.w * scale.x)),
+                                static_cast<int>(std::lround(box.h * scale.y))};
+            SDL_RenderSetViewport(renderer_, &port);
+        } else {
+            setGameViewport(renderer_, events_.view(), outputScale());
+        }
         const Uint64 now = SDL_GetPerformanceCounter();
         float dt = 1.0f / 60.0f;
         if (last_ != 0)
@@ -225,7 +240,8 @@ public:
     }
 
     void endFrame(World& world, const std::string& file, bool shoot) override {
-        bars_.draw(renderer_, events_.view(), outputScale(), world.resources());
+        if (watching_) watch_.draw(renderer_, windowSize(), outputScale(), world.resources());
+        else bars_.draw(renderer_, events_.view(), outputScale(), world.resources());
         unsaved_.draw(renderer_, world);
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
@@ -240,6 +256,7 @@ public:
 #endif
     }
     std::string failure() const override { return shot_.failure(); }
+    float playbackRate() const override { return watching_ ? watch_.rate() : 1.0f; }
 
 private:
     static double seconds() {
@@ -254,11 +271,29 @@ private:
         return {static_cast<float>(ow) / static_cast<float>(w), static_cast<float>(oh) / static_cast<float>(h)};
     }
 
+    /// The window's size in its own pixels.
+    Vec2 windowSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+    /// Where the window's events go: the game's input, or nowhere while a replay is watched.
+    Input& gameInput(World& world) { return watching_ ? ignored_ : world.input(); }
+
     void handle(const SDL_Event& e, World& world) {
-        switch (events_.handle(e, world.input())) {
+        // While a replay is watched, the viewer's keys, clicks and touches work its controls;
+        // what the window itself does (resize, close, background) is handled as always.
+        const bool window = e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT ||
+                            (e.type >= SDL_APP_TERMINATING && e.type <= SDL_APP_DIDENTERFOREGROUND);
+        const bool viewer = !window;
+        if (watching_ && viewer) {
+            if (watch_.handle(e, windowSize()) == ReplayWatch::Act::Stop) quit_ = true;
+            return;
+        }
+        switch (events_.handle(e, gameInput(world))) {
         case SdlEvents::Effect::Quit: quit_ = true; break;
         case SdlEvents::Effect::Pause:
-            if (!paused_) events_.cancelAll(world.input());
+            if (!paused_) events_.cancelAll(gameInput(world));
             paused_ = true;
             break;
         case SdlEvents::Effect::Resume:
@@ -269,6 +304,7 @@ private:
             paused_ = false;
             break;
         case SdlEvents::Effect::SaveReplay:
+            if (watching_) break;
             if (auto* recorder = world.module<ReplayRecorder>()) recorder->saveLastRun(world);
             break;
         case SdlEvents::Effect::Resized:
@@ -282,6 +318,10 @@ private:
     SdlEvents events_;
     LetterboxBars bars_;
     UnsavedNotice unsaved_;
+    bool watching_ = false;
+    Vec2 replayScreen_{};
+    ReplayWatch watch_;
+    Input ignored_;
     ScreenshotJob shot_;
     Uint64 last_ = 0;
     FramePacer pacer_;

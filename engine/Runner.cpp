@@ -49,6 +49,9 @@ struct Runner::Session {
     std::optional<Replay> replay;
     std::size_t nextReplayEvent = 0;
     std::size_t frameTimeIndex = 0;
+    /// A replay watched in a window: real seconds (times the speed) not yet played.
+    bool watching = false;
+    double owed = 0.0;
     /// Frames run, those under an advertisement's card included (the world counts only its own).
     std::uint64_t steps = 0;
     /// Every run records itself, so the window can save it and --record can write it.
@@ -115,8 +118,8 @@ bool Runner::loadReplay() {
     std::string error;
     s.replay = Replay::load(options_.replayFile, options_.version, error);
     if (!s.replay) return refuse(2, "bad-replay", fmt::format("{}; the replay is not played", error));
-    // The replay decides everything that changes play.
-    options_.headless = true;
+    // The replay decides everything that changes play; without --headless it is watched.
+    s.watching = !options_.headless;
     options_.seed = s.replay->seed;
     options_.scene = s.replay->scene;
     options_.autoplay = s.replay->autoplay;
@@ -163,7 +166,8 @@ bool Runner::makeWorld(const std::string& storePath, std::string& storeAtStart) 
     wo.quietLog = !options_.verbose;
     wo.headless = options_.headless;
     wo.autoplay = options_.autoplay;
-    wo.windowAds = s.replay && s.replay->windowAds;
+    // Advertisements run by the frames as in a window, or as the script says: as recorded.
+    wo.windowAds = s.replay ? s.replay->windowAds : !options_.headless;
     World& world = s.world.emplace(wo);
     world.trace().reportCloseTo(&s.traceCloseError);
     if (s.replay) world.prefs().assign(s.replay->store);
@@ -214,7 +218,7 @@ bool Runner::startScene(const std::string& storePath, std::string storeAtStart) 
     header.seed = s.seed;
     header.scene = scene;
     header.autoplay = options_.autoplay;
-    header.windowAds = !options_.headless || (s.replay && s.replay->windowAds);
+    header.windowAds = world.windowAds();
     header.screen = world.input().screenSize();
     header.store = std::move(storeAtStart);
     s.recorder = &world.addModule<ReplayRecorder>(std::move(header), replayFolder(storePath));
@@ -227,6 +231,10 @@ bool Runner::step() {
     const std::uint64_t frame = session_->steps;
     if (!pumpPlatform(frame)) return false;
     if (session_->platform->suspended()) return true;
+    if (session_->watching) {
+        session_->world->input().setTap(nullptr);
+        return watchStep();
+    }
     feedScriptAndReplay(frame);
     World& world = *session_->world;
     world.input().setTap(nullptr);
@@ -278,19 +286,75 @@ void Runner::feedScriptAndReplay(std::uint64_t frame) {
 
 void Runner::runFrame(std::uint64_t frame) {
     Session& s = *session_;
+    float dt = s.platform->nextFrameTime(*s.world);
+    if (s.replay) dt = replayFrameTime(frame);
+    present(simulate(frame, dt));
+}
+
+float Runner::replayFrameTime(std::uint64_t frame) {
+    Session& s = *session_;
+    const auto& times = s.replay->frameTimes;
+    while (s.frameTimeIndex + 1 < times.size() && times[s.frameTimeIndex + 1].from <= frame) ++s.frameTimeIndex;
+    return times[s.frameTimeIndex].dt;
+}
+
+bool Runner::simulate(std::uint64_t frame, float dt) {
+    Session& s = *session_;
     World& world = *s.world;
-    float dt = s.platform->nextFrameTime(world);
-    if (s.replay) {
-        const auto& times = s.replay->frameTimes;
-        while (s.frameTimeIndex + 1 < times.size() && times[s.frameTimeIndex + 1].from <= frame) ++s.frameTimeIndex;
-        dt = times[s.frameTimeIndex].dt;
-    }
     s.recorder->frameTime(frame, dt);
     world.frame(dt);
     ++s.steps;
-    const bool shoot = !s.screenshotTaken && world.time().unscaledTime() + 1e-9 >= options_.screenshotAt;
-    s.platform->endFrame(world, options_.screenshotFile, shoot);
+    return !s.screenshotTaken && world.time().unscaledTime() + 1e-9 >= options_.screenshotAt;
+}
+
+void Runner::present(bool shoot) {
+    Session& s = *session_;
+    s.platform->endFrame(*s.world, options_.screenshotFile, shoot);
     if (shoot) s.screenshotTaken = true;
+}
+
+namespace {
+
+/// How far a watched replay may fall behind real time before it stops catching up (more than
+/// the longest frame a replay holds, or that frame would never come), and the most frames one
+/// display frame runs (a slow machine plays slower rather than stutter).
+constexpr double kMaxOwed = 1.5 * Replay::kMaxFrameTime;
+constexpr int kMaxWatchFrames = 8;
+
+}  // namespace
+
+bool Runner::watchStep() {
+    Session& s = *session_;
+    World& world = *s.world;
+    // The replay's frames whose recorded times fit in the real time since the last display
+    // frame (at the viewer's speed) run now, all drawn and the last one shown.
+    const float rate = s.platform->playbackRate();
+    s.owed = std::min(s.owed + static_cast<double>(s.platform->nextFrameTime(world)) * rate, kMaxOwed);
+    bool ran = false, shoot = false, going = true;
+    for (int n = 0; going && rate > 0.0f && n < kMaxWatchFrames; ++n) {
+        const std::uint64_t frame = s.steps;
+        if (frame >= s.replay->frames) {
+            going = stop("replay");
+            break;
+        }
+        const float dt = replayFrameTime(frame);
+        if (s.owed + 1e-9 < dt) break;
+        s.owed -= dt;
+        s.recorder->setFrame(frame);
+        world.input().setTap(s.recorder);
+        feedScriptAndReplay(frame);
+        world.input().setTap(nullptr);
+        if (world.quitRequested()) {
+            going = stop("quit");
+            break;
+        }
+        shoot = simulate(frame, dt) || shoot;
+        ran = true;
+        going = goesOn();
+    }
+    if (!ran) world.redraw();  // paused, or between frames: the banner still answers
+    present(shoot);
+    return going;
 }
 
 bool Runner::goesOn() {

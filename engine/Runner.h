@@ -50,8 +50,9 @@ struct RunOptions {
     std::string version;
     /// Writes the run as a replay to this file when it ends; "" for none.
     std::string recordFile;
-    /// Plays this replay headless instead of taking input: its seed, scene, screen, store and
-    /// frame times replace the options'; "" for none.
+    /// Plays this replay instead of taking input: its seed, scene, screen, store and frame
+    /// times replace the options'; "" for none. Headless it runs as fast as it can; in a
+    /// window it is watched in real time under a banner with pause and 2x speed.
     std::string replayFile;
 };
 
@@ -75,6 +76,9 @@ public:
     /// What the platform could not do that the run asked for (a screenshot not written), or "".
     /// A run with such a failure exits with a non-zero code.
     virtual std::string failure() const { return {}; }
+    /// Game seconds per real second while a replay is watched in a window: 0 while the
+    /// viewer has paused it, 1, or 2 at double speed.
+    virtual float playbackRate() const { return 1.0f; }
 };
 
 /// Makes the platform for `options`: a window, or the headless stand-in. Defined by the
@@ -148,6 +152,14 @@ private:
     void feedScriptAndReplay(std::uint64_t frame);
     /// Frame `frame` with its time (the replay's, when one plays), and the screenshot.
     void runFrame(std::uint64_t frame);
+    /// The recorded time of `frame` (frames are asked for in order).
+    float replayFrameTime(std::uint64_t frame);
+    /// Runs frame `frame` for `dt` seconds; true when the screenshot is due.
+    bool simulate(std::uint64_t frame, float dt);
+    /// Shows the frames run (and takes the screenshot when `shoot`).
+    void present(bool shoot);
+    /// One display frame of a replay watched in a window: the frames its real time allows.
+    bool watchStep();
     /// Whether a limit, a quit or a failed trace ends the run after a frame.
     bool goesOn();
 

@@ -312,6 +312,11 @@ bool World::loadSceneNow(std::string_view name) {
 
 // --- the frame ------------------------------------------------------------------------
 
+void World::redraw() {
+    if (!rendering_ || inFrame_) return;
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*this);
+}
+
 void World::frame(float realDelta) {
     if (suspended_) {
         // Nothing of the game runs under the overlay; touches on it never reach the game.

@@ -175,6 +175,9 @@ public:
     /// Whether `render` hooks run this frame (the runner turns it off in headless runs).
     void setRendering(bool on) { rendering_ = on; }
     bool rendering() const { return rendering_; }
+    /// Draws the world as the last frame left it, when rendering is on; nothing of the game
+    /// runs (a watched replay on pause still shows its frame under the controls).
+    void redraw();
     /// While suspended (a full-screen advertisement covers the game) `frame` runs no game
     /// code and moves no clock: it only takes the input and calls `Module::suspendedFrame`.
     void setSuspended(bool on) { suspended_ = on; }

@@ -74,7 +74,7 @@ bool SimulatedAds::later(const Pending& a, const Pending& b) { return a.due != b
 
 SimulatedAds::Settings SimulatedAds::defaultsFor(const World& world) {
     Settings s;
-    s.realTime = !world.headless() || world.windowAds();
+    s.realTime = world.windowAds();
     s.frameClock = s.realTime;
     return s;
 }

@@ -50,7 +50,7 @@ protected:
         return read(name + ".replay");
     }
     Outcome replay(const std::string& name, const std::string& extra = "") const {
-        return runBinary(fmt::format("--replay {} --trace {} --trace-objects {}", path(name + ".replay").string(),
+        return runBinary(fmt::format("--headless --replay {} --trace {} --trace-objects {}", path(name + ".replay").string(),
                                      path(name + ".again.jsonl").string(), extra));
     }
     void expectSameTrace(const std::string& name) const {
@@ -158,7 +158,7 @@ TEST_F(RecordReplay, TheSettingsPagesControlSavesTheRunBesideTheStore) {
     EXPECT_EQ(fs::path(saved).parent_path(), dir_);
     EXPECT_EQ(fs::status(saved).permissions(), fs::perms::owner_read | fs::perms::owner_write)
         << "it carries the store: the owner's alone";
-    const Outcome played = runBinary("--replay " + saved);
+    const Outcome played = runBinary("--headless --replay " + saved);
     EXPECT_EQ(played.code, 0) << played.out;
 }
 
@@ -251,7 +251,7 @@ TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
         c.damage(text);
         write("bad.replay", text);
         const Outcome o =
-            runBinary("--replay " + path("bad.replay").string() + " --trace " + path("bad.jsonl").string());
+            runBinary("--headless --replay " + path("bad.replay").string() + " --trace " + path("bad.jsonl").string());
         EXPECT_EQ(o.code, 2) << o.out;
         EXPECT_NE(o.out.find(c.says), std::string::npos) << o.out;
         EXPECT_NE(o.out.find("the replay is not played"), std::string::npos) << o.out;
