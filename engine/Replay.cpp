@@ -6,10 +6,36 @@
 
 #include <fmt/format.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/TextKit.h"
 #include "engine/World.h"
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// A page cannot write beside its store where the player would find it: the browser downloads
+// the file instead (the page may watch for it: Module.starlanceReplaySaved).
+EM_JS(void, downloadReplay, (const char* name, const char* bytes, int size), {
+    var file = UTF8ToString(name);
+    var data = HEAPU8.slice(bytes, bytes + size);
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([data]));
+    link.download = file;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(
+        function() { URL.revokeObjectURL(link.href); }, 60000);
+    if (Module.starlanceReplaySaved) Module.starlanceReplaySaved(file, data);
+});
+
+}  // namespace
+#endif
 
 ReplayRecorder::ReplayRecorder(Replay header, std::string saveFolder)
     : replay_(std::move(header)), saveFolder_(std::move(saveFolder)) {
@@ -59,6 +85,13 @@ std::string ReplayRecorder::saveLastRun(World& world) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
     const std::string text = run.text();
+#ifdef __EMSCRIPTEN__
+    const std::string name = fmt::format("starlance-{}.replay", stamp);
+    downloadReplay(name.c_str(), text.data(), static_cast<int>(text.size()));
+    world.log(fmt::format("Replay saved to {} ({} frames), downloaded by the browser; play it with --replay {}", name,
+                          run.frames, name));
+    return name;
+#endif
     std::string why;
     for (int n = 1; n <= 9; ++n) {
         const std::string name =

@@ -4,13 +4,20 @@
 
 #include "engine/SameMath.h"
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
 namespace engine::same {
 
 namespace {
+
+/// The bits of a value as another type (the web toolchain's library has no std::bit_cast).
+template <class To, class From>
+constexpr To bitCast(From from) {
+    return __builtin_bit_cast(To, from);
+}
+
+int leadingZeros(std::uint64_t v) { return v ? __builtin_clzll(v) : 64; }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -97,13 +104,13 @@ double cosNear(double r) {
 }
 
 /// 2^k as a double, k within the normal range.
-double powerOfTwo(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
+double powerOfTwo(int k) { return bitCast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
 
 int nearestInt(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); }
 
 /// `a` (not negative, finite) as n * pi/2 + r with |r| <= about pi/4; returns n mod 4.
 int reduce(float a, double& r) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(a);
+    const std::uint32_t bits = bitCast<std::uint32_t>(a);
     const int exponent = static_cast<int>(bits >> 23) - 127;
     if (a <= 0x1.921fb6p-1f) {  // pi/4 and below
         r = a;
@@ -140,7 +147,7 @@ int reduce(float a, double& r) {
         return n & 3;
     }
     const auto high = static_cast<std::uint64_t>(fraction >> 64);
-    const int lead = high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(fraction));
+    const int lead = high ? leadingZeros(high) : 64 + leadingZeros(static_cast<std::uint64_t>(fraction));
     const auto top = static_cast<std::uint64_t>((fraction << lead) >> 64);
     r = static_cast<double>(top) * powerOfTwo(-64 - lead) * kPio2;
     if (negative) r = -r;
@@ -175,7 +182,7 @@ void sincos(float radians, float& sine, float& cosine) {
         sine = cosine = kNaN;
         return;
     }
-    const bool negative = std::bit_cast<std::uint32_t>(radians) >> 31;
+    const bool negative = bitCast<std::uint32_t>(radians) >> 31;
     double r = 0.0;
     const int n = reduce(negative ? -radians : radians, r);
     const double s = sinNear(r), c = cosNear(r);
@@ -204,8 +211,8 @@ float cos(float radians) {
 
 float atan2(float y, float x) {
     if (y != y || x != x) return kNaN;
-    const bool yNegative = std::bit_cast<std::uint32_t>(y) >> 31;
-    const bool xNegative = std::bit_cast<std::uint32_t>(x) >> 31;
+    const bool yNegative = bitCast<std::uint32_t>(y) >> 31;
+    const bool xNegative = bitCast<std::uint32_t>(x) >> 31;
     const double ay = yNegative ? -static_cast<double>(y) : y;
     const double ax = xNegative ? -static_cast<double>(x) : x;
     double a = 0.0;
@@ -243,14 +250,14 @@ float log2(float x) {
     if (x != x || x < 0.0f) return kNaN;
     if (x == 0.0f) return -kInf;
     if (x == kInf) return kInf;
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    std::uint32_t bits = bitCast<std::uint32_t>(x);
     int e = 0;
     if ((bits >> 23) == 0) {  // subnormal: make it normal first
-        bits = std::bit_cast<std::uint32_t>(x * 0x1p24f);
+        bits = bitCast<std::uint32_t>(x * 0x1p24f);
         e = -24;
     }
     e += static_cast<int>(bits >> 23) - 127;
-    double m = std::bit_cast<float>((bits & 0x7fffffu) | 0x3f800000u);
+    double m = bitCast<float>((bits & 0x7fffffu) | 0x3f800000u);
     if (m > 0x1.6a09e667f3bcdp+0) {  // above sqrt(2): keep m near 1
         m *= 0.5;
         ++e;

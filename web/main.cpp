@@ -1,6 +1,7 @@
 // Starlance in a browser page: the same run as the native game, one frame per display refresh.
 // The page (index.html) sizes the canvas and starts the run on the player's first tap; the
-// store lives on IndexedDB (pre.js).
+// store lives on IndexedDB (pre.js). The page passes a few of the native options from its
+// address (replay.js): a replay to watch, a seed, a scene, the pilot, a time limit, a trace.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -9,8 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/CharConv.h"
 #include "engine/GameObject.h"
 #include "engine/Runner.h"
 #include "engine/World.h"
@@ -25,14 +30,18 @@ EM_JS(void, noteFrame, (double workMs, double frames), {
     s.maxWorkMs = Math.max(s.maxWorkMs, workMs);
 });
 
-// The run is over (the player quit): the page offers to start again.
-EM_JS(void, noteEnded, (), {
-    if (Module.starlanceEnded) Module.starlanceEnded();
+// The run is over (the player quit, or a watched replay ended): the page offers to start again.
+EM_JS(void, noteEnded, (int watched), {
+    if (Module.starlanceEnded) Module.starlanceEnded(watched !== 0);
 });
+
+// Whether a run is going on: a replay dropped on the page then takes its place at once.
+EM_JS(void, noteRunning, (int running), { Module.starlanceRunning = running !== 0; });
 
 namespace {
 
-engine::Runner* runner = nullptr;
+std::optional<engine::Runner> runner;
+bool watching = false;
 
 void frame(void*) {
     const std::uint64_t before = runner->frameCount();
@@ -43,7 +52,67 @@ void frame(void*) {
     if (going) return;
     emscripten_cancel_main_loop();
     runner->end();
-    noteEnded();
+    runner.reset();
+    noteRunning(0);
+    noteEnded(watching ? 1 : 0);
+}
+
+/// The page's options, as the native command line spells them; anything else is left out
+/// with a line on the console (an address is outside input: it never stops the game).
+engine::RunOptions optionsFrom(int argc, char** argv) {
+    engine::RunOptions o;
+    o.assetRoot = "/assets";
+    o.verbose = true;  // the console is where a page's log is read
+    o.version = STARLANCE_VERSION;
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    o.width = std::max(64, static_cast<int>(width));
+    o.height = std::max(64, static_cast<int>(height));
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto number = [&](auto& out) {
+            if (!value) return false;
+            const std::string_view v = value;
+            const auto [end, error] = engine::fromChars(v.data(), v.data() + v.size(), out);
+            ++i;
+            return error == std::errc{} && end == v.data() + v.size();
+        };
+        bool ok = true;
+        if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--trace-objects") o.traceObjects = true;
+        else if (arg == "--seed") {
+            std::uint64_t seed = 0;
+            ok = number(seed);
+            if (ok) o.seed = seed;
+        } else if (arg == "--seconds") {
+            double seconds = 0;
+            ok = number(seconds) && seconds > 0 && seconds < 1e9;
+            if (ok) o.seconds = seconds;
+        } else if (value && (arg == "--scene" || arg == "--trace" || arg == "--record" || arg == "--replay")) {
+            std::string& to = arg == "--scene" ? o.scene : arg == "--trace" ? o.traceFile : arg == "--record" ? o.recordFile : o.replayFile;
+            to = value;
+            ++i;
+        } else {
+            ok = false;
+        }
+        if (!ok) std::printf("page: option %s is not understood; left out\n", argv[i]);
+    }
+    return o;
+}
+
+bool start(engine::RunOptions options) {
+    watching = !options.replayFile.empty();
+    runner.emplace(std::move(options));
+    if (!runner->begin()) {
+        runner->end();
+        runner.reset();
+        noteEnded(watching ? 1 : 0);
+        return false;
+    }
+    noteRunning(1);
+    emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+    return true;
 }
 
 }  // namespace
@@ -91,28 +160,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE double starlance_time_scale() {
     return world ? world->time().timeScale() : NAN;
 }
 
+/// A replay file the player dropped on the page or chose: the run going on ends (its store
+/// flushed, as on quitting) and the replay is watched in its place, its store in memory.
+extern "C" EMSCRIPTEN_KEEPALIVE int starlance_watch(const char* path) {
+    if (runner) {
+        emscripten_cancel_main_loop();
+        runner->end();
+        runner.reset();
+    }
+    engine::RunOptions options = optionsFrom(0, nullptr);
+    options.replayFile = path;
+    return start(std::move(options)) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
     scenes::registerScenes();
-    engine::RunOptions options;
-    // The page may name the scene to start in (`?scene=NAME`), as --scene does natively; an
-    // unknown one ends the run with the list of scenes.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--scene") options.scene = argv[++i];
-    options.assetRoot = "/assets";
-    options.verbose = true;  // the console is where a page's log is read
-    double width = 0, height = 0;
-    emscripten_get_element_css_size("#canvas", &width, &height);
-    options.width = std::max(64, static_cast<int>(width));
-    options.height = std::max(64, static_cast<int>(height));
-
     // main returns into the browser, which then calls `frame`: the run outlives it.
-    static engine::Runner run(options);
-    runner = &run;
-    if (!run.begin()) {
-        run.end();
-        noteEnded();
-        return 1;
-    }
-    emscripten_set_main_loop_arg(frame, nullptr, 0, 1);
-    return 0;
+    return start(optionsFrom(argc, argv)) ? 0 : 1;
 }
