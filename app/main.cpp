@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         "--autoplay", o.autoplay, "The game plays itself: a pilot steers, collects, bombs and taps through the panels");
     auto* recordOpt = app.add_option("--record", o.recordFile, "Write the run as a replay to this file when it ends");
     auto* replayOpt = app.add_option("--replay", o.replayFile,
-                                     "Play a replay: its seed, scene, size, store and frame times are used; headless as fast as it goes, else watched in a window");
+                                     "Play a replay: its seed, scene, size, store and frame times are used; headless "
+                                     "as fast as it goes, else watched in a window");
     app.add_flag("-v,--verbose", o.verbose, "Show every log line on the terminal, not just warnings");
     bool listScenes = false;
     app.add_flag("--list-scenes", listScenes, "List the scenes and exit");

@@ -157,6 +157,9 @@ public:
             return false;
         }
         videoUp_ = true;
+        // Events an earlier run in this process left (a page that starts a replay in place of
+        // its game) are not this window's: its closing must not hide or close the new one.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // Without a display SDL falls back to a driver that shows nothing, and a game nobody
         // can see would run until killed. Naming such a driver on purpose (SDL_VIDEODRIVER, as
         // the tests do) is still allowed.
@@ -222,10 +225,9 @@ public:
         if (watching_) {
             const Vec2 scale = outputScale();
             const SDL_FRect box = ReplayWatch::gameBox(replayScreen_, windowSize());
-            const SDL_Rect port{static_cast<int>(std::lround(box.x * scale.x)),
-                                static_cast<int>(std::lround(box.y * scale.y)),
-                                static_cast<int>(std::lround(box.w * scale.x)),
-                                static_cast<int>(std::lround(box.h * scale.y))};
+            const SDL_Rect port{
+                static_cast<int>(std::lround(box.x * scale.x)), static_cast<int>(std::lround(box.y * scale.y)),
+                static_cast<int>(std::lround(box.w * scale.x)), static_cast<int>(std::lround(box.h * scale.y))};
             SDL_RenderSetViewport(renderer_, &port);
         } else {
             setGameViewport(renderer_, events_.view(), outputScale());

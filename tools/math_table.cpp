@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
         float v = 0;
         const std::string s = t;
         const auto got = engine::fromChars(s.data(), s.data() + s.size(), v);
-        const char* outcome = got.ec == std::errc{}                        ? "ok"
+        const char* outcome = got.ec == std::errc{}                      ? "ok"
                               : got.ec == std::errc::result_out_of_range ? "out-of-range"
                                                                          : "invalid";
         std::printf("read %s %s %s\n", t, bits(v).c_str(), outcome);

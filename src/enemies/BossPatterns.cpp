@@ -71,7 +71,8 @@ void FireRing(ObjectManager* pools, engine::Vec3 at, int count, float magnitude)
     for (int i = 0; i < count; ++i) {
         const float theta = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / static_cast<float>(count);
         engine::GameObject* bullet =
-            Fire(pools, "BossBulletB", at, engine::Vec2{engine::same::cos(theta), engine::same::sin(theta)} * magnitude, true);
+            Fire(pools, "BossBulletB", at, engine::Vec2{engine::same::cos(theta), engine::same::sin(theta)} * magnitude,
+                 true);
         if (bullet) bullet->transform().rotate(360.0f * static_cast<float>(i) / static_cast<float>(count));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,19 +51,23 @@ protected:
         return read(name + ".replay");
     }
     Outcome replay(const std::string& name, const std::string& extra = "") const {
-        return runBinary(fmt::format("--headless --replay {} --trace {} --trace-objects {}", path(name + ".replay").string(),
-                                     path(name + ".again.jsonl").string(), extra));
+        return runBinary(fmt::format("--headless --replay {} --trace {} --trace-objects {}",
+                                     path(name + ".replay").string(), path(name + ".again.jsonl").string(), extra));
     }
     void expectSameTrace(const std::string& name) const {
-        std::string first = tracetest::replayText(path(name + ".jsonl"));
         // A window that finds its renderer does not wait for the display says so once; that
         // line is about the display, not the game, and a headless replay has none.
-        const std::size_t held = first.find("Frames are held to ");
-        if (held != std::string::npos) {
-            const std::size_t from = first.rfind('\n', held) + 1, to = first.find('\n', held);
-            first.erase(from, to - from + 1);
-        }
-        const std::string again = tracetest::replayText(path(name + ".again.jsonl"));
+        auto game = [&](const std::string& file) {
+            std::string text = tracetest::replayText(path(file));
+            const std::size_t held = text.find("Frames are held to ");
+            if (held != std::string::npos) {
+                const std::size_t from = text.rfind('\n', held) + 1, to = text.find('\n', held);
+                text.erase(from, to - from + 1);
+            }
+            return text;
+        };
+        const std::string first = game(name + ".jsonl");
+        const std::string again = game(name + ".again.jsonl");
         EXPECT_GT(first.size(), 5000u) << "a game traces its activations, texts and sounds";
         EXPECT_TRUE(first == again) << "the replay played another game";
     }
@@ -145,6 +150,21 @@ TEST_F(RecordReplay, AKeyboardAndPadRunFromTheTitleReplaysToTheSameTrace) {
     ASSERT_EQ(again.code, 0) << again.out;
     expectSameTrace("keys");
     EXPECT_EQ(read("keys.again.replay"), recorded);
+}
+
+TEST_F(RecordReplay, AReplayWatchedInAWindowKeepsItsPaceAndPlaysTheSameGame) {
+    recordGame("watched");
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome o = runBinary(fmt::format("--replay {} --trace {} --trace-objects", path("watched.replay").string(),
+                                            path("watched.again.jsonl").string()),
+                                "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(o.code, 0) << o.out;
+    EXPECT_NE(o.out.find("exit=replay"), std::string::npos) << o.out;
+    // Its 4.5 recorded seconds are watched in real time, never faster.
+    EXPECT_GE(seconds, 4.0);
+    expectSameTrace("watched");
+    EXPECT_FALSE(fs::exists(path("watched.prefs.damaged"))) << "the player's store is left alone";
 }
 
 TEST_F(RecordReplay, TheSettingsPagesControlSavesTheRunBesideTheStore) {
