@@ -32,11 +32,11 @@ EM_JS(void, noteFrame, (double workMs, double frames), {
 
 // The run is over (the player quit, or a watched replay ended): the page offers to start again.
 EM_JS(void, noteEnded, (int watched), {
-    if (Module.starlanceEnded) Module.starlanceEnded(watched != = 0);
+    if (Module.starlanceEnded) Module.starlanceEnded(watched != 0);
 });
 
 // Whether a run is going on: a replay dropped on the page then takes its place at once.
-EM_JS(void, noteRunning, (int running), { Module.starlanceRunning = running != = 0; });
+EM_JS(void, noteRunning, (int running), { Module.starlanceRunning = running != 0; });
 
 namespace {
 
