@@ -49,9 +49,9 @@ TEST(SameMath, EveryFunctionIsWithinOneUnitInTheLastPlaceOverRandomInputs) {
     for (int i = 0; i < 300000; ++i) {
         const float x = i % 2 ? fromBits(r.nextU32()) : r.range(-2000.0f, 2000.0f);
         const float y = r.range(-50.0f, 50.0f);
-        const std::int64_t e[6] = {ulps(sin(x), std::sin(double{x})),       ulps(cos(x), std::cos(double{x})),
+        const std::int64_t e[6] = {ulps(sin(x), std::sin(double{x})),           ulps(cos(x), std::cos(double{x})),
                                    ulps(atan2(y, x), std::atan2(y, double{x})), ulps(exp(y), std::exp(double{y})),
-                                   ulps(exp2(y), std::exp2(double{y})),      ulps(log2(x), std::log2(double{x}))};
+                                   ulps(exp2(y), std::exp2(double{y})),         ulps(log2(x), std::log2(double{x}))};
         for (int k = 0; k < 6; ++k) worst[k] = std::max(worst[k], e[k]);
     }
     for (int k = 0; k < 6; ++k) EXPECT_LE(worst[k], 1) << "function " << k;

@@ -54,14 +54,16 @@ TEST(ReplayWatch, KeysAndTheBannersControlsPauseSwitchSpeedAndStop) {
         {"the pause control pauses", click(centre(l.pause).x, centre(l.pause).y), 0.0f, ReplayWatch::Act::None},
         {"the speed control, paused, stays paused", click(centre(l.speed).x, centre(l.speed).y), 0.0f,
          ReplayWatch::Act::None},
-        {"a tap on the pause control plays on at 2x", finger(centre(l.pause).x / kWindow.x, centre(l.pause).y / kWindow.y),
-         2.0f, ReplayWatch::Act::None},
+        {"a tap on the pause control plays on at 2x",
+         finger(centre(l.pause).x / kWindow.x, centre(l.pause).y / kWindow.y), 2.0f, ReplayWatch::Act::None},
         {"a click on the game does nothing", click(640, 400), 2.0f, ReplayWatch::Act::None},
-        {"a held key's repeats do nothing", [] {
+        {"a held key's repeats do nothing",
+         [] {
              SDL_Event e = key(SDLK_SPACE);
              e.key.repeat = 1;
              return e;
-         }(), 2.0f, ReplayWatch::Act::None},
+         }(),
+         2.0f, ReplayWatch::Act::None},
         {"escape stops watching", key(SDLK_ESCAPE), 2.0f, ReplayWatch::Act::Stop},
         {"so does the back key", key(SDLK_AC_BACK), 2.0f, ReplayWatch::Act::Stop},
     };
