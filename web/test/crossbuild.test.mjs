@@ -169,7 +169,9 @@ describe('one simulation in the browser and natively', () => {
     assert.match(download.suggestedFilename(), /^starlance-\d{8}-\d{6}\.replay$/);
     const saved = path.join(results, 'f5.replay');
     await download.saveAs(saved);
-    assert.ok(logs.some((l) => /^Replay saved to starlance-\d{8}-\d{6}\.replay \(\d+ frames\)/.test(l)), logs.join('\n'));
+    const said = /^Replay saved to starlance-\d{8}-\d{6}\.replay \(\d+ frames\)/;
+    for (let i = 0; i < 100 && !logs.some((l) => said.test(l)); i++) await page.waitForTimeout(100);
+    assert.ok(logs.some((l) => said.test(l)), logs.join('\n'));
     execFileSync(nativeGame, ['--headless', '--replay', saved, '--trace', path.join(scratch, 'f5.jsonl')]);
 
     // The title's run stored its settings; a dropped replay is watched and leaves them be.
