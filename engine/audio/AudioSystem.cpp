@@ -206,15 +206,17 @@ bool AudioSystem::load(AudioClip& c, const std::string& path) {
     return true;
 }
 
-bool AudioSystem::sounding(const Voice& v, int channel) const {
+bool AudioSystem::sounding(const Voice& v) const {
+    // The clip's length on the unscaled clock decides, never the device: a device mixes ahead by
+    // its buffer (a browser's by 0.2 s), so asking it would make what a stop traces, and which
+    // channel a sound takes, depend on the machine, and a replay would not play back the same.
     if (!v.owner) return false;
-    if (device_) return channel < 0 ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
     return v.loop || now() < v.end;
 }
 
 int AudioSystem::freeChannel() const {
     for (int i = 0; i < kChannels; ++i)
-        if (!sounding(channels_[static_cast<std::size_t>(i)], i)) return i;
+        if (!sounding(channels_[static_cast<std::size_t>(i)])) return i;
     return -1;
 }
 
@@ -281,11 +283,11 @@ bool AudioSystem::stop(AudioSource& source) {
     for (int i = 0; i < kChannels; ++i) {
         Voice& v = channels_[static_cast<std::size_t>(i)];
         if (v.owner != &source) continue;
-        any = any || sounding(v, i);
+        any = any || sounding(v);
         halt(v, i);
     }
     if (music_.owner == &source) {
-        any = any || sounding(music_, -1);
+        any = any || sounding(music_);
         halt(music_, -1);
     }
     return any;
@@ -294,14 +296,14 @@ bool AudioSystem::stop(AudioSource& source) {
 bool AudioSystem::isPlaying(const AudioSource& source) const {
     for (int i = 0; i < kChannels; ++i) {
         const Voice& v = channels_[static_cast<std::size_t>(i)];
-        if (v.owner == &source && sounding(v, i)) return true;
+        if (v.owner == &source && sounding(v)) return true;
     }
-    return music_.owner == &source && sounding(music_, -1);
+    return music_.owner == &source && sounding(music_);
 }
 
 int AudioSystem::busyChannels() const {
     int n = 0;
-    for (int i = 0; i < kChannels; ++i) n += sounding(channels_[static_cast<std::size_t>(i)], i) ? 1 : 0;
+    for (int i = 0; i < kChannels; ++i) n += sounding(channels_[static_cast<std::size_t>(i)]) ? 1 : 0;
     return n;
 }
 

@@ -61,7 +61,8 @@ private:
         bool current = false;  ///< the owner's current clip, not a one-shot
     };
 
-    bool sounding(const Voice& v, int channel) const;
+    /// Whether `v` still sounds by the game's own clock (see the definition).
+    bool sounding(const Voice& v) const;
     int freeChannel() const;
     void start(Voice& v, int channel, AudioSource& source, const AudioClip& clip, bool loop, bool current,
                float volume);

@@ -275,4 +275,29 @@ TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
     EXPECT_EQ(audio.busyChannels(), 0);
 }
 
+TEST_F(AudioTest, TheGamesClockNotTheDeviceSaysWhatStillSounds) {
+    // A device mixes ahead and behind the game's frames; what a stop traces must not follow it,
+    // or a window's (or a browser's) run would not replay to the same trace headless.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    World::Options o;
+    o.assetRoot = dir_.string();
+    o.quietLog = true;
+    o.headless = false;
+    World windowed(o);
+    AudioSystem& audio = ensureAudio(windowed);
+    windowed.frame(0.01f);
+    windowed.frame(0.01f);
+    if (!audio.audible()) GTEST_SKIP() << "no audio driver here";
+    AudioSource& s = windowed.createObject("Sfx").addComponent<AudioSource>();
+    s.playOneShot(AudioClips::get(windowed, "short"));
+    // 0.6 s on the game's clock in a few milliseconds of real time: the device still plays the
+    // 0.5 s clip, the game has heard it end.
+    for (int i = 0; i < 6; ++i) windowed.frame(0.1f);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_EQ(audio.busyChannels(), 0);
+    s.playOneShot(AudioClips::get(windowed, "short"));
+    windowed.frame(0.1f);
+    EXPECT_TRUE(s.isPlaying()) << "the clip just started sounds for its length";
+}
+
 }  // namespace
