@@ -1,7 +1,7 @@
 #pragma once
 /// The attack cycle the stage bosses and the station share: a stop, then a pattern picked at
 /// random, its volleys, a pause, the next pick, until the fight ends. What differs between
-/// them (pauses, the forward fan, the patterns' sizes, the beams) is a `CycleSpec`.
+/// them (pauses, the forward fan, the patterns' sizes, the beams) is a `CycleSettings`.
 
 #include <span>
 
@@ -15,7 +15,7 @@ namespace boss_patterns {
 enum Pattern : int { kForward = 0, kSpray = 1, kArc = 2, kRing = 3, kFirstBeam = 4 };
 
 /// What one fighter's cycle is made of.
-struct CycleSpec {
+struct CycleSettings {
     float stopToThink;  ///< seconds from the stop to the first pick
     float pauseAfterPattern;  ///< from a bullet pattern's last volley to the next pick
     float pauseAfterBeam;  ///< from the beams going off to the next pick
@@ -30,7 +30,7 @@ struct CycleSpec {
 
 /// The cycle's steps for a fighter class `Owner` (the boss's `EnemyScript`, the `station`).
 /// The owner keeps its own member operations by their design names (each runs the step here)
-/// and gives the cycle: its `kCycle` spec, `Muzzle()`, `Schedule<Step>(name, delay)` (an
+/// and gives the cycle: its `kCycle` settings, `Muzzle()`, `Schedule<Step>(name, delay)` (an
 /// `invoke` of its own), `BeamsOn(pattern)`, and the fields `objectManager`, `player`,
 /// `manager`, `patternIndex`, `curPatternCount`, `maxPatternCount`, `flagLaserOK`.
 template <class Owner>

@@ -31,7 +31,7 @@ constexpr float kBeamSeconds = 10.0f;
 }  // namespace
 
 // The boss's cycle: quick to start, two kinds of beam after the four bullet patterns.
-const boss_patterns::CycleSpec EnemyScript::kCycle{
+const boss_patterns::CycleSettings EnemyScript::kCycle{
     .stopToThink = 0.3f,
     .pauseAfterPattern = 1.0f,
     .pauseAfterBeam = 2.0f,

@@ -83,7 +83,7 @@ public:
 private:
     friend struct boss_patterns::AttackCycle<EnemyScript>;
     /// The boss's pauses and pattern sizes.
-    static const boss_patterns::CycleSpec kCycle;
+    static const boss_patterns::CycleSettings kCycle;
     void ForgetLastLife();
     engine::Vec3 Muzzle() const;
     /// Schedules a step of the attack cycle (after the entry's Stop).

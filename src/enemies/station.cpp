@@ -36,7 +36,7 @@ engine::Vec3 muzzle(const engine::GameObject* point, const engine::Transform& fa
 }  // namespace
 
 // The station's cycle: slow to start, wider patterns, one pair of beams.
-const boss_patterns::CycleSpec station::kCycle{
+const boss_patterns::CycleSettings station::kCycle{
     .stopToThink = 3.0f,
     .pauseAfterPattern = 2.0f,
     .pauseAfterBeam = 2.0f,

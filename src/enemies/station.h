@@ -78,7 +78,7 @@ public:
 private:
     friend struct boss_patterns::AttackCycle<station>;
     /// The station's pauses and pattern sizes.
-    static const boss_patterns::CycleSpec kCycle;
+    static const boss_patterns::CycleSettings kCycle;
     void ForgetLastLife();
     /// Its bullets leave from its middle.
     engine::Vec3 Muzzle() const;
