@@ -1,12 +1,12 @@
 #include "engine/window/Letterbox.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Resources.h"
+#include "engine/window/WindowText.h"
 
 namespace engine {
 
@@ -55,19 +55,8 @@ void LetterboxBars::renderHint(SDL_Renderer* r, int width, const Resources& reso
     release();
     for_ = r;
     forWidth_ = width;
-    if (TTF_Init() != 0) return;  // counted: the UI and the advertisement card hold it too
-    if (TTF_Font* font = TTF_OpenFont(resources.path("fonts/DejaVuSans.ttf").c_str(), std::max(12, width / 22))) {
-        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-        if (SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, kHint, SDL_Color{190, 205, 235, 255},
-                                                               static_cast<Uint32>(width - width / 8))) {
-            hint_ = SDL_CreateTextureFromSurface(r, text);
-            hintW_ = text->w;
-            hintH_ = text->h;
-            SDL_FreeSurface(text);
-        }
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
+    hint_ = renderWindowText(r, resources, kHint, std::max(12, width / 22), SDL_Color{190, 205, 235, 255},
+                             width - width / 8, hintW_, hintH_);
 }
 
 void LetterboxBars::draw(SDL_Renderer* r, const Letterbox& view, Vec2 scale, const Resources& resources) {

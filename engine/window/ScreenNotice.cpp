@@ -1,11 +1,11 @@
 #include "engine/window/ScreenNotice.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 
 #include "engine/Resources.h"
+#include "engine/window/WindowText.h"
 
 namespace engine {
 
@@ -22,19 +22,8 @@ void ScreenNotice::render(SDL_Renderer* r, int width, const Resources& resources
     release();
     for_ = r;
     forWidth_ = width;
-    if (TTF_Init() != 0) return;  // counted: the UI holds it too
-    if (TTF_Font* font = TTF_OpenFont(resources.path("fonts/DejaVuSans.ttf").c_str(), std::max(12, width / 60))) {
-        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-        if (SDL_Surface* text = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 214, 120, 255},
-                                                               static_cast<Uint32>(width - width / 10))) {
-            texture_ = SDL_CreateTextureFromSurface(r, text);
-            textW_ = text->w;
-            textH_ = text->h;
-            SDL_FreeSurface(text);
-        }
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
+    texture_ = renderWindowText(r, resources, text_.c_str(), std::max(12, width / 60), SDL_Color{255, 214, 120, 255},
+                                width - width / 10, textW_, textH_);
 }
 
 void ScreenNotice::draw(SDL_Renderer* r, std::string_view text, const Resources& resources) {
