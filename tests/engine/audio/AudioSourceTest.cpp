@@ -79,6 +79,15 @@ protected:
     void write(const std::string& rel, const std::string& bytes) {
         std::ofstream(dir_ / rel, std::ios::binary) << bytes;
     }
+    /// A world with a window's audio: SDL's dummy driver stands in for a sound card.
+    World::Options windowedOptions() const {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        World::Options o;
+        o.assetRoot = dir_.string();
+        o.quietLog = true;
+        o.headless = false;
+        return o;
+    }
     AudioSource& source(const char* name) { return world_->createObject(name).addComponent<AudioSource>(); }
     const AudioClip* clip(std::string_view name) { return AudioClips::get(*world_, name); }
     void run(double seconds) {
@@ -247,12 +256,7 @@ TEST_F(AudioTest, VibrationIsAlwaysTraced) {
 
 // SDL's dummy audio driver: a real mixer without a loudspeaker.
 TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    World::Options o;
-    o.assetRoot = dir_.string();
-    o.quietLog = true;
-    o.headless = false;
-    World windowed(o);
+    World windowed(windowedOptions());
     AudioSystem& audio = ensureAudio(windowed);
     AudioSource& s = windowed.createObject("Sfx").addComponent<AudioSource>();
     // The first frame is shown before the device is looked for: a loop started then sounds
@@ -278,12 +282,7 @@ TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
 TEST_F(AudioTest, TheGamesClockNotTheDeviceSaysWhatStillSounds) {
     // A device mixes ahead and behind the game's frames; what a stop traces must not follow it,
     // or a window's (or a browser's) run would not replay to the same trace headless.
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    World::Options o;
-    o.assetRoot = dir_.string();
-    o.quietLog = true;
-    o.headless = false;
-    World windowed(o);
+    World windowed(windowedOptions());
     AudioSystem& audio = ensureAudio(windowed);
     windowed.frame(0.01f);
     windowed.frame(0.01f);
