@@ -15,6 +15,7 @@ import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { findChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -31,18 +32,6 @@ const PHONE = { width: 915, height: 412 };
 const SECONDS = 60;
 const BROWSER_SEED = 424242;
 const NATIVE_SEED = 20270102;
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('no chromium on PATH; install Debian\'s chromium (scripts/setup-web) or set CHROMIUM');
-}
 
 /// A trace's lines without their real times, which no two runs share.
 const withoutRealTime = (text) => text.split('\n').filter((l) => l !== '').map((l) => l.replace(/,"rt":[-+0-9.e]+/, ''));

@@ -4,7 +4,6 @@
 //   node --test web/test/keys.test.mjs     (scripts/test-web runs it after the phone's test)
 // BUILD_WEB names the build folder (default: build-web/ of the clone); CHROMIUM the browser.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -12,6 +11,7 @@ import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { findChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -19,9 +19,6 @@ const clone = path.resolve(here, '..', '..');
 const buildDir = path.resolve(process.env.BUILD_WEB || path.join(clone, 'build-web'));
 const results = path.resolve(process.env.RESULTS || path.join(buildDir, 'test-results'));
 const DESK = { width: 960, height: 540 };
-
-const chromiumPath = () => process.env.CHROMIUM ||
-  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
 
 let server, browser, page, scratch;
 const logs = [];
@@ -81,7 +78,7 @@ before(async () => {
   mkdirSync(results, { recursive: true });
   server = await serve(buildDir);
   browser = await chromium.launch({
-    executablePath: chromiumPath(),
+    executablePath: findChromium(),
     headless: true,
     args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
            '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],

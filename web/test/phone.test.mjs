@@ -4,7 +4,6 @@
 //   node --test web/test/phone.test.mjs     (scripts/test-web builds first and runs it)
 // BUILD_WEB, CHROMIUM and RESULTS as for web.test.mjs.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, promises as fs, readdirSync, readFileSync, rmSync, statSync, utimesSync,
          writeFileSync } from 'node:fs';
 import http from 'node:http';
@@ -16,6 +15,7 @@ import zlib from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
+import { findChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -28,18 +28,6 @@ const UPRIGHT = { width: 412, height: 915 };
 const START_BUTTON_Y = 0.555;
 const PREFS = '/libsdl/Starlance/Starlance/prefs.txt';  // the title's START, as a share of the game's height
 const figures = {};
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('no chromium on PATH; install Debian\'s chromium (scripts/setup-web) or set CHROMIUM');
-}
 
 let browser;
 const problems = [];

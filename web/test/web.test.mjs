@@ -5,7 +5,6 @@
 // BUILD_WEB names the build folder (default: build-web/ of the clone); CHROMIUM the browser
 // (default: chromium on PATH); RESULTS where the screenshot and the measurements go.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
@@ -13,6 +12,7 @@ import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { findChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -24,18 +24,6 @@ const FIRST_VISIT_LIMIT = 6 * 1000 * 1000;  // bytes on the wire, compressed
 // A landscape phone (CSS pixels); the title's START control sits at the middle, a little low.
 const PHONE = { width: 915, height: 412 };
 const START_BUTTON = { x: 0.5, y: 0.555 };
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('no chromium on PATH; install Debian\'s chromium (scripts/setup-web) or set CHROMIUM');
-}
 
 let server, browser, context, page, cdp, scratch;
 const logs = [];
