@@ -178,6 +178,12 @@ double expNear(double r) {
 }  // namespace
 
 void sincos(float radians, float& sine, float& cosine) {
+    if (radians == 0.0f) {
+        // Most objects never turn: the series' own result for either zero, at once.
+        sine = radians;
+        cosine = 1.0f;
+        return;
+    }
     if (!(radians - radians == 0.0f)) {  // infinity or NaN
         sine = cosine = kNaN;
         return;

@@ -67,6 +67,8 @@ TEST(SameMath, EdgesFollowTheCLibrarysRules) {
     };
     const Case cases[] = {
         {"sin(-0)", sin(-0.0f), -0.0f},
+        {"sin(0)", sin(0.0f), 0.0f},
+        {"cos(-0)", cos(-0.0f), 1.0f},
         {"sin(inf)", sin(inf), nan},
         {"cos(nan)", cos(nan), nan},
         {"cos(0)", cos(0.0f), 1.0f},
