@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/SameMath.h"
@@ -102,6 +103,7 @@ void Pilot::onCreate() {
     gameObject().setSurvivesSceneLoad(true);
     // Room for the busiest boss fight, so a frame of play allocates nothing.
     threats_.reserve(4096);
+    reach_.reserve(4096);
     goodies_.reserve(256);
     if (caption) caption->setActive(demo);
     if (demo) BeginDemo();
@@ -305,10 +307,51 @@ void Pilot::Consider(const Thing& t, Vec2 shipAt) {
     if (threats_.size() < threats_.capacity()) threats_.push_back(t);
 }
 
-void Pilot::Judge(PlayerScript& ship, Vec2 from, const std::array<Vec2, kMoves>& velocity,
-                  std::array<Outlook, kMoves>& out) const {
+void Pilot::MakeMoves() {
+    if (movesSpeed_ == maxSpeed) return;
+    movesSpeed_ = maxSpeed;
+    moves_[0] = {};
+    for (int i = 0; i < kDirections; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kDirections;
+        const Vec2 dir{engine::same::cos(a), engine::same::sin(a)};
+        moves_[static_cast<std::size_t>(1 + 2 * i)] = dir * maxSpeed;
+        moves_[static_cast<std::size_t>(2 + 2 * i)] = dir * (maxSpeed * kSlow);
+    }
+    // Clamped to the play area or not, a move further right never ends further left: this
+    // order sorts the ship's places by x at every moment ahead.
+    for (int i = 0; i < kMoves; ++i) movesByX_[static_cast<std::size_t>(i)] = i;
+    std::sort(movesByX_.begin(), movesByX_.end(), [this](int a, int b) {
+        return moves_[static_cast<std::size_t>(a)].x < moves_[static_cast<std::size_t>(b)].x;
+    });
+}
+
+Pilot::Reach Pilot::ReachOf(const Thing& th, float cosA, float sinA, Vec2 shipHalf) {
+    // The ship's box seen in the thing's own frame, as extents added to the thing's.
+    const float ex = std::fabs(cosA) * shipHalf.x + std::fabs(sinA) * shipHalf.y;
+    const float ey = std::fabs(sinA) * shipHalf.x + std::fabs(cosA) * shipHalf.y;
+    const float margin = th.lethal || th.dormant ? kLethalMargin : kMargin;
+    // Only a ship inside the thing's box widened by the ship's and the margin can feel it: the
+    // upright bounds of that box, a little wider for rounding, pick the moves.
+    const float ax = th.half.x + ex + margin, ay = th.half.y + ey + margin;
+    const float rx = (std::fabs(cosA) * ax + std::fabs(sinA) * ay) * 1.001f + 0.01f;
+    const float ry = (std::fabs(sinA) * ax + std::fabs(cosA) * ay) * 1.001f + 0.01f;
+    return {ex, ey, margin, rx, ry};
+}
+
+void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& out) {
     const Vec2 shipHalf = ship.chrSize;
     out.fill({});
+    // The play area as the ship's own limit gives it.
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    const engine::Vec3 low = ship.CheckPlayerBoundary(-kFar, -kFar), high = ship.CheckPlayerBoundary(kFar, kFar);
+    const auto limit = [](float v, float a, float b) { return v < a ? a : v > b ? b : v; };
+    // From a place that is a number every place ahead is one: whole moments and threats can
+    // be passed over by the bounds of the places.
+    const bool bounded = std::isfinite(from.x) && std::isfinite(from.y);
+    // A thing that does not turn keeps its reach over the moments ahead.
+    reach_.clear();
+    for (const Thing& th : threats_)
+        reach_.push_back(th.spin != 0.0f ? Reach{} : ReachOf(th, th.cosA, th.sinA, shipHalf));
     // Where each move puts the ship at one moment, the moves in order of x.
     struct At {
         float x, y;
@@ -317,16 +360,21 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, const std::array<Vec2, kMoves>&
     std::array<At, kMoves> at;
     for (std::size_t k = 0; k < std::size(kAhead); ++k) {
         const float t = kAhead[k];
-        for (int i = 0; i < kMoves; ++i) {
-            const Vec2 v = velocity[static_cast<std::size_t>(i)];
-            const engine::Vec3 s = ship.CheckPlayerBoundary(from.x + v.x * t, from.y + v.y * t);
-            at[static_cast<std::size_t>(i)] = {s.x, s.y, i};
+        float lowY = kFar, highY = -kFar;
+        for (std::size_t j = 0; j < at.size(); ++j) {
+            const int i = movesByX_[j];
+            const Vec2 v = moves_[static_cast<std::size_t>(i)];
+            at[j] = {limit(from.x + v.x * t, low.x, high.x), limit(from.y + v.y * t, low.y, high.y), i};
+            lowY = std::min(lowY, at[j].y);
+            highY = std::max(highY, at[j].y);
         }
-        std::sort(at.begin(), at.end(), [](const At& a, const At& b) { return a.x < b.x; });
+        const float lowX = at.front().x, highX = at.back().x;
         // Threats in the order they were seen, so each move's danger adds up in that order.
-        for (const Thing& th : threats_) {
+        for (std::size_t n = 0; n < threats_.size(); ++n) {
+            const Thing& th = threats_[n];
             Vec2 c = th.centre + th.velocity * t;
             float cosA = th.cosA, sinA = th.sinA;
+            Reach r = reach_[n];
             if (th.spin != 0.0f) {
                 float cs = 0, sn = 0;
                 engine::same::sincos(th.spin * t, sn, cs);
@@ -334,35 +382,31 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, const std::array<Vec2, kMoves>&
                 c = th.pivot + Vec2{arm.x * cs - arm.y * sn, arm.x * sn + arm.y * cs} + th.velocity * t;
                 cosA = th.cosA * cs - th.sinA * sn;
                 sinA = th.sinA * cs + th.cosA * sn;
+                r = ReachOf(th, cosA, sinA, shipHalf);
             }
-            // The ship's box seen in the thing's own frame, as extents added to the thing's.
-            const float ex = std::fabs(cosA) * shipHalf.x + std::fabs(sinA) * shipHalf.y;
-            const float ey = std::fabs(sinA) * shipHalf.x + std::fabs(cosA) * shipHalf.y;
-            const float margin = th.lethal || th.dormant ? kLethalMargin : kMargin;
-            // Only a ship inside the thing's box widened by the ship's and the margin can feel
-            // it: the upright bounds of that box, a little wider for rounding, pick the moves.
-            const float ax = th.half.x + ex + margin, ay = th.half.y + ey + margin;
-            const float rx = (std::fabs(cosA) * ax + std::fabs(sinA) * ay) * 1.001f + 0.01f;
-            const float ry = (std::fabs(sinA) * ax + std::fabs(cosA) * ay) * 1.001f + 0.01f;
             auto first = at.begin();
             auto last = at.end();
-            if (std::isfinite(rx) && std::isfinite(c.x)) {
-                first = std::lower_bound(at.begin(), at.end(), c.x - rx, [](const At& a, float x) { return a.x < x; });
-                last = std::upper_bound(first, at.end(), c.x + rx, [](float x, const At& a) { return x < a.x; });
+            if (std::isfinite(r.rx) && std::isfinite(c.x)) {
+                const float left = c.x - r.rx, right = c.x + r.rx;
+                if (bounded && (right < lowX || left > highX)) continue;  // no move comes near it
+                first = std::lower_bound(at.begin(), at.end(), left, [](const At& a, float x) { return a.x < x; });
+                last = std::upper_bound(first, at.end(), right, [](float x, const At& a) { return x < a.x; });
             }
+            // Above or below every place, the same distance each move would measure.
+            if (bounded && ((highY < c.y && c.y - highY > r.ry) || (lowY > c.y && lowY - c.y > r.ry))) continue;
             for (auto it = first; it != last; ++it) {
-                if (std::fabs(it->y - c.y) > ry) continue;  // false for anything not a number: tested in full
+                if (std::fabs(it->y - c.y) > r.ry) continue;  // false for anything not a number: tested in full
                 const Vec2 d = Vec2{it->x, it->y} - c;
                 const float lx = std::fabs(d.x * cosA + d.y * sinA);
                 const float ly = std::fabs(-d.x * sinA + d.y * cosA);
-                const float gap = std::max(lx - th.half.x - ex, ly - th.half.y - ey);
-                if (gap >= margin) continue;
+                const float gap = std::max(lx - th.half.x - r.ex, ly - th.half.y - r.ey);
+                if (gap >= r.margin) continue;
                 Outlook& o = out[static_cast<std::size_t>(it->move)];
                 if (gap < 0.0f) {
                     o.danger += kAheadWeight[k] * th.weight * (1.0f - gap);
                     if (t <= kSoon && !th.dormant) o.hitSoon += th.weight;
                 } else {
-                    const float near = 1.0f - gap / margin;
+                    const float near = 1.0f - gap / r.margin;
                     o.danger += kAheadWeight[k] * th.weight * 0.25f * near * near;
                 }
             }
@@ -427,16 +471,10 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
     const Vec2 from{ship.transform().position().x, ship.transform().position().y};
     const Vec2 goal = Goal(from, gm);
 
-    std::array<Vec2, kMoves> moves;
-    moves[0] = {};
-    for (int i = 0; i < kDirections; ++i) {
-        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kDirections;
-        const Vec2 dir{engine::same::cos(a), engine::same::sin(a)};
-        moves[static_cast<std::size_t>(1 + 2 * i)] = dir * maxSpeed;
-        moves[static_cast<std::size_t>(2 + 2 * i)] = dir * (maxSpeed * kSlow);
-    }
+    MakeMoves();
+    const std::array<Vec2, kMoves>& moves = moves_;
     std::array<Outlook, kMoves> outlook;
-    Judge(ship, from, moves, outlook);
+    Judge(ship, from, outlook);
 
     Vec2 bestVelocity{};
     Outlook bestOutlook;

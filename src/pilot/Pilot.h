@@ -76,10 +76,11 @@ private:
     /// half speed.
     static constexpr int kDirections = 16;
     static constexpr int kMoves = 1 + 2 * kDirections;
-    /// What each of the moves `velocity` from `from` would meet, into `out`: every threat is
-    /// tested only against the moves that bring the ship near it.
-    void Judge(PlayerScript& ship, engine::Vec2 from, const std::array<engine::Vec2, kMoves>& velocity,
-               std::array<Outlook, kMoves>& out) const;
+    /// The moves at `maxSpeed` (made again only when it changes), and their order by x.
+    void MakeMoves();
+    /// What each of the moves from `from` would meet, into `out`: every threat is tested only
+    /// against the moves that bring the ship near it.
+    void Judge(PlayerScript& ship, engine::Vec2 from, std::array<Outlook, kMoves>& out);
     engine::Vec2 Goal(engine::Vec2 from, const GameManager& gm) const;
     void Steer(PlayerScript& ship, const GameManager& gm);
     void MoveFinger(engine::Vec2 shipFrom, engine::Vec2 shipTo);
@@ -88,7 +89,18 @@ private:
     bool TapWhenShown(const char* operation);
     void Tap(engine::Vec2 screen);
 
+    /// How far around a thing's centre the ship can feel it, in the thing's own frame (`ex`,
+    /// `ey`: the ship's box seen there) and upright (`rx`, `ry`).
+    struct Reach {
+        float ex, ey, margin, rx, ry;
+    };
+    std::array<engine::Vec2, kMoves> moves_{};
+    std::array<int, kMoves> movesByX_{};
+    float movesSpeed_ = -1.0f;  ///< the `maxSpeed` the moves were made at
     std::vector<Thing> threats_;
+    std::vector<Reach> reach_;  ///< by threat, for those that do not turn
+    /// `th`'s reach at rotation (`cosA`, `sinA`) for a ship of half extents `shipHalf`.
+    static Reach ReachOf(const Thing& th, float cosA, float sinA, engine::Vec2 shipHalf);
     std::vector<Thing> goodies_;
     bool sweep_ = false;  ///< a boss's beam sweeps its fan
     engine::Vec2 sweepRoot_{};
