@@ -51,6 +51,8 @@ constexpr float kBombRest = 1.5f;
 constexpr float kBomberLine = -3.0f;
 /// How far short of its line a bomber gets before the bomb goes, when shots have not done it.
 constexpr float kBomberLastChance = 1.2f;
+/// A boss whose centre is left of this is in view: one the pilot can see to bomb.
+constexpr float kInView = 7.5f;
 /// Out of a sweeping beam's fan (60 degrees wide): this far left of its root and above or below.
 constexpr Vec2 kBesideTheFan{2.5f, 2.8f};
 /// The progress keys a demonstration starts without (the settings stay).
@@ -234,6 +236,7 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
     goodies_.clear();
     bomber_ = false;
     sweep_ = false;
+    bossHull_ = 0.0f;
     auto* physics = world().module<engine::PhysicsWorld>();
     if (!physics) return;
     const Vec2 at{ship.transform().position().x, ship.transform().position().y};
@@ -256,6 +259,8 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
         if (const auto* e = lethal && !laser && o.tag() == "Enemy" ? o.getComponent<EnemyScript>() : nullptr;
             e && e->type == enemy_type::kBomber)
             TrackBomber(t);
+        if (const auto* boss = o.tag() == "Boss1" && t.centre.x < kInView ? o.getComponent<EnemyScript>() : nullptr)
+            bossHull_ = std::max(bossHull_, boss->hp);
         if (const auto* beam = laser ? o.getComponent<BeamEffectEnemy>() : nullptr; beam && beam->flagRotete) {
             // A turning beam is judged where it will have turned to.
             t.spin = beam->rotateSpeed * 3.14159265f / 180.0f;
@@ -497,7 +502,10 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
     // Cornered: no move escapes a ram, a beam or a volley; or a bomber is about to go off.
     const bool cornered = bestOutlook.hitSoon >= std::min(kLethal, 3.0f * kBullet);
     const bool lastChance = bomber_ && bomberAt_.x < kBomberLine + kBomberLastChance;
-    if ((cornered || lastChance) && !ship.isRespawnTime && ship.boomCount > 0 && bombRest_ <= 0.0f) {
+    // The stock is full again at the next stage: bombs that can finish the boss end its
+    // volleys now.
+    const bool finish = bossHull_ > 0.0f && bossHull_ <= static_cast<float>(PlayerScript::kBombOnShip * ship.boomCount);
+    if ((cornered || lastChance || finish) && !ship.isRespawnTime && ship.boomCount > 0 && bombRest_ <= 0.0f) {
         Vec2 bomb;
         if (engine::ensureUi(world()).tapPoint("BoomTriggerButton", bomb)) {
             Tap(bomb);

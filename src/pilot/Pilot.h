@@ -104,6 +104,7 @@ private:
     std::vector<Thing> goodies_;
     bool sweep_ = false;  ///< a boss's beam sweeps its fan
     engine::Vec2 sweepRoot_{};
+    float bossHull_ = 0.0f;  ///< hit points of the stage boss in view, 0 if none
     bool bomber_ = false;  ///< a bomber is on its way
     engine::Vec2 bomberAt_{};
     engine::Vec2 lastVelocity_{};

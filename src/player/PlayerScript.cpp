@@ -344,7 +344,6 @@ constexpr std::string_view kBombedShips[] = {"Enemy0",  "Enemy1",  "Enemy2",  "E
                                              "Enemy9",  "Enemy10", "Enemy11", "Enemy12", "Enemy13", "Enemy14"};
 constexpr std::string_view kClearedBullets[] = {"EnemyBulletA", "EnemyBulletB", "BossBulletA", "BossBulletB"};
 constexpr int kBombOnAsteroid = 500;
-constexpr int kBombOnShip = 300;
 constexpr int kBombOnStation = 300;
 constexpr float kBombShake = 0.05f;
 

@@ -82,6 +82,8 @@ public:
     /// refreshes the bomb icons.
     void BoomButton();
     void OffBoomEffect();
+    /// What one bomb takes off an enemy ship or a boss.
+    static constexpr int kBombOnShip = 300;
 
 private:
     // The trigger hook's groups: each returns whether the contact was of its tags and took

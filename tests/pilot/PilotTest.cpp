@@ -178,6 +178,26 @@ TEST(Pilot, AnOpenSeaCostsNoBomb) {
     EXPECT_EQ(run.ship().boomCount, bombs);
 }
 
+TEST(Pilot, BombsAStageBossOnlyWhenItsStockCanFinishIt) {
+    struct Case {
+        float hull;
+        bool bombed;
+    };
+    // Three bombs take 900 hit points off a boss.
+    for (const Case c : {Case{500.0f, true}, Case{1000.0f, false}}) {
+        Autoplay run(11);
+        run.run(3.5);  // the ship can be hurt again
+        ASSERT_EQ(run.ship().boomCount, 3);
+        engine::GameObject& boss = run.launch("Enemy5", {6.0f, 0.0f}, {});
+        boss.getComponent<EnemyScript>()->hp = c.hull;
+        run.run(0.2);
+        EXPECT_EQ(run.ship().boomCount < 3, c.bombed) << "hull " << c.hull;
+        if (!c.bombed) continue;
+        EXPECT_TRUE(run.runUntil([&] { return !boss.activeSelf(); }, 3.0)) << "the bombs left the boss flying";
+        EXPECT_EQ(run.ship().boomCount, 1);  // two were enough
+    }
+}
+
 TEST(Pilot, StartsTheGameFromTheTitleAndAgainFromTheEndingScreen) {
     for (const char* scene : {"IntroScene", "EndScene"}) {
         Autoplay run(2, scene);
