@@ -328,6 +328,13 @@ void Pilot::MakeMoves() {
     std::sort(movesByX_.begin(), movesByX_.end(), [this](int a, int b) {
         return moves_[static_cast<std::size_t>(a)].x < moves_[static_cast<std::size_t>(b)].x;
     });
+    // Likewise the lowest and the highest place at any moment are those of these two.
+    lowestMove_ = highestMove_ = 0;
+    for (int i = 1; i < kMoves; ++i) {
+        const float y = moves_[static_cast<std::size_t>(i)].y;
+        if (y < moves_[static_cast<std::size_t>(lowestMove_)].y) lowestMove_ = i;
+        if (y > moves_[static_cast<std::size_t>(highestMove_)].y) highestMove_ = i;
+    }
 }
 
 Pilot::Reach Pilot::ReachOf(const Thing& th, float cosA, float sinA, Vec2 shipHalf) {
@@ -346,6 +353,7 @@ Pilot::Reach Pilot::ReachOf(const Thing& th, float cosA, float sinA, Vec2 shipHa
 void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& out) {
     const Vec2 shipHalf = ship.chrSize;
     out.fill({});
+    if (threats_.empty()) return;
     // The play area as the ship's own limit gives it.
     constexpr float kFar = std::numeric_limits<float>::infinity();
     const engine::Vec3 low = ship.CheckPlayerBoundary(-kFar, -kFar), high = ship.CheckPlayerBoundary(kFar, kFar);
@@ -363,17 +371,18 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& ou
         int move;
     };
     std::array<At, kMoves> at;
+    const Vec2 leftmost = moves_[static_cast<std::size_t>(movesByX_.front())];
+    const Vec2 rightmost = moves_[static_cast<std::size_t>(movesByX_.back())];
+    const Vec2 lowest = moves_[static_cast<std::size_t>(lowestMove_)];
+    const Vec2 highest = moves_[static_cast<std::size_t>(highestMove_)];
     for (std::size_t k = 0; k < std::size(kAhead); ++k) {
         const float t = kAhead[k];
-        float lowY = kFar, highY = -kFar;
-        for (std::size_t j = 0; j < at.size(); ++j) {
-            const int i = movesByX_[j];
-            const Vec2 v = moves_[static_cast<std::size_t>(i)];
-            at[j] = {limit(from.x + v.x * t, low.x, high.x), limit(from.y + v.y * t, low.y, high.y), i};
-            lowY = std::min(lowY, at[j].y);
-            highY = std::max(highY, at[j].y);
-        }
-        const float lowX = at.front().x, highX = at.back().x;
+        // The bounds of the places come from the moves that go furthest each way.
+        const float lowX = limit(from.x + leftmost.x * t, low.x, high.x);
+        const float highX = limit(from.x + rightmost.x * t, low.x, high.x);
+        const float lowY = limit(from.y + lowest.y * t, low.y, high.y);
+        const float highY = limit(from.y + highest.y * t, low.y, high.y);
+        bool placed = false;  // the places themselves only once a thing may be near one
         // Threats in the order they were seen, so each move's danger adds up in that order.
         for (std::size_t n = 0; n < threats_.size(); ++n) {
             const Thing& th = threats_[n];
@@ -389,16 +398,27 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& ou
                 sinA = th.sinA * cs + th.cosA * sn;
                 r = ReachOf(th, cosA, sinA, shipHalf);
             }
+            const bool upright = std::isfinite(r.rx) && std::isfinite(c.x);
+            const float left = c.x - r.rx, right = c.x + r.rx;
+            if (bounded) {
+                if (upright && (right < lowX || left > highX)) continue;  // no move comes near it
+                // Above or below every place, by the distance each move would measure.
+                if ((highY < c.y && c.y - highY > r.ry) || (lowY > c.y && lowY - c.y > r.ry)) continue;
+            }
+            if (!placed) {
+                placed = true;
+                for (std::size_t j = 0; j < at.size(); ++j) {
+                    const int i = movesByX_[j];
+                    const Vec2 v = moves_[static_cast<std::size_t>(i)];
+                    at[j] = {limit(from.x + v.x * t, low.x, high.x), limit(from.y + v.y * t, low.y, high.y), i};
+                }
+            }
             auto first = at.begin();
             auto last = at.end();
-            if (std::isfinite(r.rx) && std::isfinite(c.x)) {
-                const float left = c.x - r.rx, right = c.x + r.rx;
-                if (bounded && (right < lowX || left > highX)) continue;  // no move comes near it
+            if (upright) {
                 first = std::lower_bound(at.begin(), at.end(), left, [](const At& a, float x) { return a.x < x; });
                 last = std::upper_bound(first, at.end(), right, [](float x, const At& a) { return x < a.x; });
             }
-            // Above or below every place, the same distance each move would measure.
-            if (bounded && ((highY < c.y && c.y - highY > r.ry) || (lowY > c.y && lowY - c.y > r.ry))) continue;
             for (auto it = first; it != last; ++it) {
                 if (std::fabs(it->y - c.y) > r.ry) continue;  // false for anything not a number: tested in full
                 const Vec2 d = Vec2{it->x, it->y} - c;

@@ -96,6 +96,7 @@ private:
     };
     std::array<engine::Vec2, kMoves> moves_{};
     std::array<int, kMoves> movesByX_{};
+    int lowestMove_ = 0, highestMove_ = 0;  ///< the moves of least and most y
     float movesSpeed_ = -1.0f;  ///< the `maxSpeed` the moves were made at
     std::vector<Thing> threats_;
     std::vector<Reach> reach_;  ///< by threat, for those that do not turn
