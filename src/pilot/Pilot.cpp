@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/SameMath.h"
 #include "engine/World.h"
@@ -61,7 +62,7 @@ constexpr const char* kProgressKeys[] = {"Stage", "Score", "Boom", "Power", "Coi
 float lengthOf(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 /// How an object's tag makes the pilot treat it: 0 ignore, > 0 avoid, < 0 collect.
-float weightOf(const std::string& tag, bool bossDown, bool& lethal) {
+float weightOf(std::string_view tag, bool bossDown, bool& lethal) {
     lethal = false;
     if (tag == "EnemyShot") return kBullet;
     if (tag == "EnemyShotBoss") return bossDown ? 0.0f : kBullet;  // harmless once the boss is down
@@ -72,6 +73,18 @@ float weightOf(const std::string& tag, bool bossDown, bool& lethal) {
     if (tag == "Item") return -1.0f;  // a coin
     if (tag == "ItemR" || tag == "ItemSH" || tag == "ItemE" || tag == "ItemBL" || tag == "ItemRL") return -3.0f;
     return 0.0f;
+}
+
+/// The play area as the ship's own limit gives it: a place beyond an edge goes to that edge.
+struct Area {
+    engine::Vec3 low, high;
+    static float limit(float v, float a, float b) { return v < a ? a : v > b ? b : v; }
+    float holdX(float x) const { return limit(x, low.x, high.x); }
+    float holdY(float y) const { return limit(y, low.y, high.y); }
+};
+Area areaOf(PlayerScript& ship) {
+    constexpr float kFar = std::numeric_limits<float>::infinity();
+    return {ship.CheckPlayerBoundary(-kFar, -kFar), ship.CheckPlayerBoundary(kFar, kFar)};
 }
 
 /// The rigid body that moves a collider: its own, or the nearest one above it.
@@ -246,7 +259,9 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
         const engine::GameObject& o = c.gameObject();
         if (&o == &ship.gameObject()) continue;
         bool lethal = false;
-        const float weight = weightOf(o.tag(), bossDown, lethal);
+        // Tags as views: most objects are told apart by their length alone.
+        const std::string_view tag = o.tag();
+        const float weight = weightOf(tag, bossDown, lethal);
         if (weight == 0.0f) continue;
         Thing t{};
         placeBox(c, t.centre, t.half, t.cosA, t.sinA);
@@ -255,11 +270,11 @@ void Pilot::Look(const PlayerScript& ship, const GameManager& gm) {
         if (const engine::Rigidbody* rb = moverOf(c)) t.velocity = rb->velocity();
         // Only ships tagged "Enemy" are bombers, and only "Laser"s are beams: the tags spare
         // looking through every object's behaviours.
-        const bool laser = o.tag() == "Laser";
-        if (const auto* e = lethal && !laser && o.tag() == "Enemy" ? o.getComponent<EnemyScript>() : nullptr;
+        const bool laser = tag == "Laser";
+        if (const auto* e = lethal && !laser && tag == "Enemy" ? o.getComponent<EnemyScript>() : nullptr;
             e && e->type == enemy_type::kBomber)
             TrackBomber(t);
-        if (const auto* boss = o.tag() == "Boss1" && t.centre.x < kInView ? o.getComponent<EnemyScript>() : nullptr)
+        if (const auto* boss = tag == "Boss1" && t.centre.x < kInView ? o.getComponent<EnemyScript>() : nullptr)
             bossHull_ = std::max(bossHull_, boss->hp);
         if (const auto* beam = laser ? o.getComponent<BeamEffectEnemy>() : nullptr; beam && beam->flagRotete) {
             // A turning beam is judged where it will have turned to.
@@ -289,7 +304,7 @@ void Pilot::TrackBomber(const Thing& t) {
 void Pilot::LookForBeams(const engine::GameObject& foe, Vec2 velocity, Vec2 shipAt, int depth) {
     constexpr int kDeepest = 3;  // beams hang a few levels under a boss or the station
     for (const engine::GameObject* child : foe.children()) {
-        if (child->activeSelf() || child->tag() != "Laser") {
+        if (child->activeSelf() || std::string_view(child->tag()) != "Laser") {
             if (depth < kDeepest && child->activeSelf()) LookForBeams(*child, velocity, shipAt, depth + 1);
             continue;
         }
@@ -354,10 +369,7 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& ou
     const Vec2 shipHalf = ship.chrSize;
     out.fill({});
     if (threats_.empty()) return;
-    // The play area as the ship's own limit gives it.
-    constexpr float kFar = std::numeric_limits<float>::infinity();
-    const engine::Vec3 low = ship.CheckPlayerBoundary(-kFar, -kFar), high = ship.CheckPlayerBoundary(kFar, kFar);
-    const auto limit = [](float v, float a, float b) { return v < a ? a : v > b ? b : v; };
+    const Area area = areaOf(ship);
     // From a place that is a number every place ahead is one: whole moments and threats can
     // be passed over by the bounds of the places.
     const bool bounded = std::isfinite(from.x) && std::isfinite(from.y);
@@ -378,10 +390,8 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& ou
     for (std::size_t k = 0; k < std::size(kAhead); ++k) {
         const float t = kAhead[k];
         // The bounds of the places come from the moves that go furthest each way.
-        const float lowX = limit(from.x + leftmost.x * t, low.x, high.x);
-        const float highX = limit(from.x + rightmost.x * t, low.x, high.x);
-        const float lowY = limit(from.y + lowest.y * t, low.y, high.y);
-        const float highY = limit(from.y + highest.y * t, low.y, high.y);
+        const float lowX = area.holdX(from.x + leftmost.x * t), highX = area.holdX(from.x + rightmost.x * t);
+        const float lowY = area.holdY(from.y + lowest.y * t), highY = area.holdY(from.y + highest.y * t);
         bool placed = false;  // the places themselves only once a thing may be near one
         // Threats in the order they were seen, so each move's danger adds up in that order.
         for (std::size_t n = 0; n < threats_.size(); ++n) {
@@ -410,7 +420,7 @@ void Pilot::Judge(PlayerScript& ship, Vec2 from, std::array<Outlook, kMoves>& ou
                 for (std::size_t j = 0; j < at.size(); ++j) {
                     const int i = movesByX_[j];
                     const Vec2 v = moves_[static_cast<std::size_t>(i)];
-                    at[j] = {limit(from.x + v.x * t, low.x, high.x), limit(from.y + v.y * t, low.y, high.y), i};
+                    at[j] = {area.holdX(from.x + v.x * t), area.holdY(from.y + v.y * t), i};
                 }
             }
             auto first = at.begin();
@@ -500,6 +510,7 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
     const std::array<Vec2, kMoves>& moves = moves_;
     std::array<Outlook, kMoves> outlook;
     Judge(ship, from, outlook);
+    const Area area = areaOf(ship);
 
     Vec2 bestVelocity{};
     Outlook bestOutlook;
@@ -507,7 +518,7 @@ void Pilot::Steer(PlayerScript& ship, const GameManager& gm) {
     for (int i = 0; i < kMoves; ++i) {
         const Vec2 v = moves[static_cast<std::size_t>(i)];
         const Outlook& o = outlook[static_cast<std::size_t>(i)];
-        const engine::Vec3 s = ship.CheckPlayerBoundary(from.x + v.x * kSoon, from.y + v.y * kSoon);
+        const Vec2 s{area.holdX(from.x + v.x * kSoon), area.holdY(from.y + v.y * kSoon)};
         const float toGoal = lengthOf(Vec2{s.x, s.y} - goal);
         const float turn = lengthOf(v - lastVelocity_) / maxSpeed;
         // The rim of the play area leaves no way out: keep off it.
