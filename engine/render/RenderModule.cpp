@@ -216,7 +216,8 @@ void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scal
     const Vec2 shown = r.tiled && r.drawSize ? image.worldSize() : r.size();
     const float need = std::max(std::abs(shown.x * s.x * scale.x) / static_cast<float>(std::max(1, image.widthPx)),
                                 std::abs(shown.y * s.y * scale.y) / static_cast<float>(std::max(1, image.heightPx)));
-    SDL_Texture* tex = texture(image, need);
+    // An untiled draw of a sprite with islands shows them alone (see drawParts).
+    SDL_Texture* tex = texture(image, need, !(r.tiled && r.drawSize));
     int texW = 0, texH = 0;
     if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return;
     SDL_SetTextureColorMod(tex, channel(k.r), channel(k.g), channel(k.b));
@@ -277,12 +278,24 @@ void RenderModule::drawParts(const SpriteRenderer& r, const Placement& at) {
     }
     // Only the parts with something to see; texture v runs down, local y up.
     // Parts are in the image's pixels; the texture may hold fewer.
+    // A texture of the islands alone has each of them elsewhere (Sprite::islandsInTexture).
     const float tw = static_cast<float>(s.widthPx), th = static_cast<float>(s.heightPx);
-    for (const Sprite::Part& p : islands ? s.islands : s.parts) {
+    const std::vector<Sprite::Part>& pieces = islands ? s.islands : s.parts;
+    const bool packed = islands && s.islandsInTexture.size() == pieces.size();
+    const float pw = static_cast<float>(at.texW), ph = static_cast<float>(at.texH);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Sprite::Part& p = pieces[i];
         const float u0 = static_cast<float>(p.x0) / tw, u1 = static_cast<float>(p.x1) / tw;
         const float v0 = static_cast<float>(p.y0) / th, v1 = static_cast<float>(p.y1) / th;
-        drawPiece(at, x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0,
-                  u1, v1);
+        const float lx0 = x0 + u0 * size.x, lx1 = x0 + u1 * size.x;
+        const float ly0 = y0 + (1.0f - v1) * size.y, ly1 = y0 + (1.0f - v0) * size.y;
+        if (!packed) {
+            drawPiece(at, lx0, ly0, lx1, ly1, u0, v0, u1, v1);
+            continue;
+        }
+        const Sprite::Part& q = s.islandsInTexture[i];
+        drawPiece(at, lx0, ly0, lx1, ly1, static_cast<float>(q.x0) / pw, static_cast<float>(q.y0) / ph,
+                  static_cast<float>(q.x1) / pw, static_cast<float>(q.y1) / ph);
     }
 }
 

@@ -69,8 +69,11 @@ public:
     void sceneUnloading(World& world) override;
 
     /// The texture to draw `sprite` with on the current target (nullptr without one).
-    /// `need`: output pixels per image pixel of this draw (see `Sprites::texture`).
-    SDL_Texture* texture(const Sprite& sprite, float need = 1.0f) { return sprites_.texture(sprite, target_, need); }
+    /// `need`: output pixels per image pixel of this draw; `islandsOnly`: the draw shows the
+    /// sprite's islands alone (both as in `Sprites::texture`).
+    SDL_Texture* texture(const Sprite& sprite, float need = 1.0f, bool islandsOnly = false) {
+        return sprites_.texture(sprite, target_, need, islandsOnly);
+    }
 
 private:
     bool highContrast_ = false;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -299,6 +300,67 @@ SDL_Surface* areaAverage(SDL_Surface* surface, int w, int h) {
     return dst;
 }
 
+SDL_Surface* packIslands(SDL_Surface* surface, const std::vector<Sprite::Part>& islands,
+                         std::vector<Sprite::Part>& places) {
+    places.clear();
+    const int bpp = surface->format->BytesPerPixel;
+    if (islands.empty() || bpp != 4) return nullptr;
+    // Shelves of islands, tallest first, each island inside its one-pixel ring.
+    std::vector<std::size_t> order(islands.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto heightOf = [&](std::size_t i) { return islands[i].y1 - islands[i].y0 + 2; };
+    auto widthOf = [&](std::size_t i) { return islands[i].x1 - islands[i].x0 + 2; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return heightOf(a) > heightOf(b); });
+    double area = 0;
+    int widest = 0;
+    for (std::size_t i : order) {
+        area += static_cast<double>(widthOf(i)) * heightOf(i);
+        widest = std::max(widest, widthOf(i));
+    }
+    const int w = std::max(widest, static_cast<int>(std::ceil(std::sqrt(area * 1.1))));
+    std::vector<Sprite::Part> rings(islands.size());
+    int x = 0, y = 0, shelf = 0;
+    for (std::size_t i : order) {
+        if (x + widthOf(i) > w) {
+            x = 0;
+            y += shelf;
+            shelf = 0;
+        }
+        rings[i] = {x, y, x + widthOf(i), y + heightOf(i)};
+        x += widthOf(i);
+        shelf = std::max(shelf, heightOf(i));
+    }
+    const int h = y + shelf;
+    if (2.0 * w * h > static_cast<double>(surface->w) * surface->h) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!out) return nullptr;
+    if (SDL_LockSurface(surface) != 0) {
+        SDL_FreeSurface(out);
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    for (std::size_t i = 0; i < islands.size(); ++i) {
+        const Sprite::Part& from = islands[i];
+        const Sprite::Part& to = rings[i];
+        for (int ty = to.y0; ty < to.y1; ++ty) {
+            const int sy = std::clamp(from.y0 - 1 + (ty - to.y0), 0, surface->h - 1);
+            const auto* in =
+                static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(sy) * surface->pitch;
+            auto* row = static_cast<Uint8*>(out->pixels) + static_cast<std::ptrdiff_t>(ty) * out->pitch;
+            for (int tx = to.x0; tx < to.x1; ++tx) {
+                const int sx = std::clamp(from.x0 - 1 + (tx - to.x0), 0, surface->w - 1);
+                std::memcpy(row + tx * 4, in + sx * 4, 4);
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    places.resize(islands.size());
+    for (std::size_t i = 0; i < islands.size(); ++i)
+        places[i] = {rings[i].x0 + 1, rings[i].y0 + 1, rings[i].x1 - 1, rings[i].y1 - 1};
+    return out;
+}
+
 Sprites::Sprites(World& world) : world_(world) {}
 
 Sprites::~Sprites() { releaseTextures(); }
@@ -406,7 +468,7 @@ const Sprite* Sprites::find(std::string_view name) {
     return ref;
 }
 
-SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, float need) {
+SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, float need, bool islandsOnly) {
     if (!renderer) return nullptr;
     if (renderer != renderer_) {
         releaseTextures();
@@ -418,12 +480,15 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, floa
     const float scale = sizeToOutput_ ? scaleFor(need) : 1.0f;
     auto& s = const_cast<Sprite&>(sprite);  // textures are a cache; the sprite's looks do not change
     if (sprite.texture) {
-        if (scale <= sprite.textureScale) return sprite.texture;
-        // Drawn larger than its texture shows (a sprite that grows): made again at full size,
-        // so it is made again once at most.
+        const bool wholeWanted = !islandsOnly && !sprite.islandsInTexture.empty();
+        if (scale <= sprite.textureScale && !wholeWanted) return sprite.texture;
+        // Drawn larger than its texture shows (a sprite that grows), or whole where it held its
+        // islands alone: made again whole at full size, so it is made again once at most.
         SDL_DestroyTexture(s.texture);
         s.texture = nullptr;
+        s.islandsInTexture.clear();
         need = 1.0f;
+        islandsOnly = false;
     } else {
         need = scale;
     }
@@ -440,7 +505,9 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, floa
             const float k = scaleFor(need);
             const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * k)));
             const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->h) * k)));
-            if (k < 1.0f && (w < surface->w || h < surface->h)) {
+            if (k >= 1.0f && islandsOnly && sizeToOutput_ && s.islandsSmaller) {
+                packedTexture(s, renderer, surface);
+            } else if (k < 1.0f && (w < surface->w || h < surface->h)) {
                 if (SDL_Surface* small = areaAverage(surface, w, h)) {
                     s.texture = makeTexture(renderer, small);
                     SDL_FreeSurface(small);
@@ -465,10 +532,20 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, floa
     return placeholderTexture_;
 }
 
+void Sprites::packedTexture(Sprite& s, SDL_Renderer* renderer, SDL_Surface* surface) {
+    std::vector<Sprite::Part> places;
+    SDL_Surface* packed = packIslands(surface, s.islands, places);
+    if (!packed) return;
+    s.texture = makeTexture(renderer, packed);
+    SDL_FreeSurface(packed);
+    if (s.texture) s.islandsInTexture = std::move(places);
+}
+
 void Sprites::releaseTextures() {
     for (auto& [name, s] : sprites_) {
         if (s->texture) SDL_DestroyTexture(s->texture);
         s->texture = nullptr;
+        s->islandsInTexture.clear();
         s->textureScale = 1.0f;
     }
     if (placeholderTexture_) SDL_DestroyTexture(placeholderTexture_);

@@ -45,6 +45,11 @@ struct Sprite {
     std::vector<Part> islands;
     /// The islands cover less than the parts do.
     bool islandsSmaller = false;
+    /// Where each island lies in the texture (texture pixels, in the order of `islands`) when
+    /// the texture holds the islands alone, packed side by side: a star field's texture then
+    /// takes a few hundredths of the whole image's memory. Empty when the texture is the
+    /// whole image.
+    std::vector<Part> islandsInTexture;
 
     /// Width and height in world units (pixels / pixels per unit).
     Vec2 worldSize() const {
@@ -62,6 +67,14 @@ private:
 /// pixels under it (parts of pixels weighed by how much of them it covers), colour weighed by
 /// alpha so see-through pixels do not darken edges. Nullptr when the pixels cannot be read.
 SDL_Surface* areaAverage(SDL_Surface* surface, int w, int h);
+
+/// The `islands` of a 32-bit `surface` copied side by side into one small image of the same
+/// format, each inside the ring of pixels around it (what a smooth draw of its edge reads too;
+/// at the image's edge its own edge pixels, as a texture clamped to its edge gives). `places`
+/// gets where each island's own pixels landed. Nullptr when that would not spare at least half
+/// of the pixels, or they cannot be read.
+SDL_Surface* packIslands(SDL_Surface* surface, const std::vector<Sprite::Part>& islands,
+                         std::vector<Sprite::Part>& places);
 
 /// The cache of sprites of one world (the Flyweight every renderer points into).
 /// Sizes come from the PNG header, pixels per unit from sprites/index.txt ("name width_px
@@ -90,7 +103,10 @@ public:
     /// `need` is how many output pixels one image pixel covers where it is drawn now: on a
     /// GPU renderer the texture holds no more pixels than the largest such need shows (made
     /// again, larger, when a bigger draw comes); a software renderer keeps every pixel.
-    SDL_Texture* texture(const Sprite& sprite, SDL_Renderer* renderer, float need = 1.0f);
+    /// `islandsOnly`: this draw shows the sprite's islands alone, so on a GPU renderer the
+    /// texture may hold just them (`Sprite::islandsInTexture`); a draw of the whole image
+    /// passes false, and a texture of islands is then made whole, once.
+    SDL_Texture* texture(const Sprite& sprite, SDL_Renderer* renderer, float need = 1.0f, bool islandsOnly = false);
     /// Frees every texture (the renderer is going away).
     void releaseTextures();
 
@@ -107,6 +123,9 @@ private:
         float pixelsPerUnit;
     };
     void loadIndex();
+    /// Makes `s`'s texture of its islands alone from its decoded `surface`, when that spares
+    /// enough; leaves it unmade otherwise.
+    void packedTexture(Sprite& s, SDL_Renderer* renderer, SDL_Surface* surface);
     Sprite& placeholderFor(std::string_view name, const Listed* listed);
 
     World& world_;

@@ -210,20 +210,107 @@ TEST(Sprites, AnOpaqueImageStaysOpaqueWhenAveragedDown) {
     SDL_FreeSurface(src);
 }
 
-// Screenshots draw with the software renderer: a sprite shown small keeps every pixel there.
+// A star field's texture holds its specks alone: each must come out as the image had it,
+// with the pixel ring a smooth draw of its edge reads (clamped at the image's edge), and no
+// two rings may overlap.
+TEST(Sprites, PackedIslandsKeepEachSpeckAndTheRingAroundIt) {
+    struct Case {
+        const char* name;
+        std::vector<Sprite::Part> islands;
+        bool packed;
+    };
+    const Case cases[] = {
+        {"specks in the middle", {{3, 4, 9, 8}, {20, 2, 23, 30}, {40, 40, 47, 41}, {30, 10, 31, 11}}, true},
+        {"specks against every edge", {{0, 0, 5, 5}, {59, 0, 64, 3}, {0, 45, 2, 48}, {50, 44, 64, 48}}, true},
+        {"one speck that is most of the image", {{0, 0, 60, 40}}, false},
+        {"no speck", {}, false},
+    };
+    constexpr int kW = 64, kH = 48;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(image, nullptr);
+    auto at = [](SDL_Surface* s, int x, int y) {
+        Uint32 px;
+        std::memcpy(&px, static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4, 4);
+        return px;
+    };
+    // Every pixel different, see-through ones too (a smooth draw mixes their colour in).
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Uint32 px = SDL_MapRGBA(image->format, static_cast<Uint8>(x * 4), static_cast<Uint8>(y * 5),
+                                          static_cast<Uint8>(x ^ y), static_cast<Uint8>((x * 7 + y) % 256));
+            std::memcpy(static_cast<Uint8*>(image->pixels) + y * image->pitch + x * 4, &px, 4);
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Sprite::Part> places;
+        SDL_Surface* packed = packIslands(image, c.islands, places);
+        if (!c.packed) {
+            EXPECT_EQ(packed, nullptr);
+            EXPECT_TRUE(places.empty());
+            continue;
+        }
+        ASSERT_NE(packed, nullptr);
+        ASSERT_EQ(places.size(), c.islands.size());
+        EXPECT_LE(2 * packed->w * packed->h, kW * kH);
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const Sprite::Part& from = c.islands[i];
+            const Sprite::Part& to = places[i];
+            ASSERT_EQ(to.x1 - to.x0, from.x1 - from.x0) << i;
+            ASSERT_EQ(to.y1 - to.y0, from.y1 - from.y0) << i;
+            ASSERT_GE(to.x0, 1) << i;
+            ASSERT_GE(to.y0, 1) << i;
+            ASSERT_LE(to.x1 + 1, packed->w) << i;
+            ASSERT_LE(to.y1 + 1, packed->h) << i;
+            for (int dy = -1; dy <= to.y1 - to.y0; ++dy)
+                for (int dx = -1; dx <= to.x1 - to.x0; ++dx) {
+                    const int sx = std::clamp(from.x0 + dx, 0, kW - 1), sy = std::clamp(from.y0 + dy, 0, kH - 1);
+                    ASSERT_EQ(at(packed, to.x0 + dx, to.y0 + dy), at(image, sx, sy)) << i << " at " << dx << "," << dy;
+                }
+            for (std::size_t j = 0; j < i; ++j) {
+                const Sprite::Part& o = places[j];
+                const bool apart =
+                    to.x1 + 1 <= o.x0 - 1 || o.x1 + 1 <= to.x0 - 1 || to.y1 + 1 <= o.y0 - 1 || o.y1 + 1 <= to.y0 - 1;
+                EXPECT_TRUE(apart) << i << " and " << j;
+            }
+        }
+        SDL_FreeSurface(packed);
+    }
+    SDL_Surface* grey = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_NE(grey, nullptr);
+    std::vector<Sprite::Part> places;
+    EXPECT_EQ(packIslands(grey, {{1, 1, 3, 3}}, places), nullptr);
+    SDL_FreeSurface(grey);
+    SDL_FreeSurface(image);
+}
+
+// Screenshots draw with the software renderer: a sprite shown small, or a star field asked
+// for its islands alone, keeps every pixel there, in the image's own places.
 TEST(Sprites, TheSoftwareRendererKeepsFullSizeTextures) {
     TempAssets assets;
     assets.png("big", 64, 32, {0, 255, 0, 255});
+    assets.specks("stars", 512, 256, {{10, 10, 3, 3}, {300, 200, 4, 2}, {480, 30, 2, 2}}, {255, 255, 255, 255});
     assets.file("sprites/index.txt", "");
     World w(optionsFor(assets));
     Canvas canvas(w, 64, 36);
     RenderModule& rm = ensureRendering(w);
-    SDL_Texture* tex = rm.texture(*Sprites::get(w, "big"), 0.1f);
-    ASSERT_NE(tex, nullptr);
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    EXPECT_EQ(tw, 64);
-    EXPECT_EQ(th, 32);
+    struct Case {
+        const char* name;
+        float need;
+        bool islandsOnly;
+        int w, h;
+    };
+    for (const Case& c : {Case{"big", 0.1f, false, 64, 32}, Case{"stars", 1.0f, true, 512, 256}}) {
+        SCOPED_TRACE(c.name);
+        const Sprite& sprite = *Sprites::get(w, c.name);
+        SDL_Texture* tex = rm.texture(sprite, c.need, c.islandsOnly);
+        ASSERT_NE(tex, nullptr);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        EXPECT_EQ(tw, c.w);
+        EXPECT_EQ(th, c.h);
+        EXPECT_TRUE(sprite.islandsInTexture.empty());
+    }
+    EXPECT_EQ(Sprites::get(w, "stars")->islands.size(), 3u);
 }
 
 }  // namespace
