@@ -34,6 +34,13 @@ EM_JS(void, downloadReplay, (const char* name, const char* bytes, int size), {
     if (Module.starlanceReplaySaved) Module.starlanceReplaySaved(file, data);
 });
 
+// The page's file chooser (replay.js): the file the player picks is watched in place of the run.
+EM_JS(int, askForReplay, (), {
+    if (!Module.starlanceChooseReplay) return 0;
+    Module.starlanceChooseReplay();
+    return 1;
+});
+
 }  // namespace
 #endif
 
@@ -106,6 +113,16 @@ std::string ReplayRecorder::saveLastRun(World& world) {
     }
     world.log().warn(fmt::format("Replay could not be saved in {} ({})", saveFolder_, why));
     return {};
+}
+
+bool chooseReplayToWatch(const World& world) {
+    // A replay's own taps press WATCH REPLAY again: they must not open a chooser.
+    if (!world.replayChooser() || world.playsReplay()) return false;
+#ifdef __EMSCRIPTEN__
+    return askForReplay() != 0;
+#else
+    return false;
+#endif
 }
 
 }  // namespace engine

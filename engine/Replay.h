@@ -42,6 +42,9 @@ struct Replay {
     std::string scene;
     bool autoplay = false;  ///< the game played itself
     bool windowAds = false;  ///< advertisements ran as in a window (a card, real time)
+    /// The run's settings pages offered WATCH REPLAY (it had a file chooser: a browser), so
+    /// its taps land on the controls of that layout. Written only when set.
+    bool chooser = false;
     Vec2 screen{};  ///< the game's screen in pixels at the start
     std::string store;  ///< the preference store's text at the start
     std::vector<ReplayFrameTime> frameTimes;  ///< the first one is for frame 0
@@ -95,5 +98,10 @@ private:
     std::string saveFolder_;
     std::uint64_t frame_ = 0;
 };
+
+/// Opens the platform's file chooser for a replay to watch in place of the run, where the run
+/// has one (`World::replayChooser`, a browser page) and is not itself a replay; the page
+/// watches the file the player picks. Returns whether a chooser opened.
+bool chooseReplayToWatch(const World& world);
 
 }  // namespace engine

@@ -29,9 +29,11 @@ std::uint64_t checkOf(std::string_view bytes) {
 std::string Replay::text() const {
     std::string out;
     out.reserve(256 + store.size() + 24 * (frameTimes.size() + events.size()));
-    out += fmt::format("{}\nversion {}\nseed {}\nscene {}\nautoplay {}\nads {}\nsize {} {}\nstore {}\n", kMagic,
-                       version, seed, scene, autoplay ? 1 : 0, windowAds ? "window" : "script", numberText(screen.x),
-                       numberText(screen.y), store.size());
+    out += fmt::format("{}\nversion {}\nseed {}\nscene {}\nautoplay {}\nads {}\n", kMagic, version, seed, scene,
+                       autoplay ? 1 : 0, windowAds ? "window" : "script");
+    // Only a run that had a chooser says so: every other replay reads as it always has.
+    if (chooser) out += "chooser 1\n";
+    out += fmt::format("size {} {}\nstore {}\n", numberText(screen.x), numberText(screen.y), store.size());
     out += store;
     out += '\n';
     // Frame times and events merge in frame order; a frame's time goes before its events.
@@ -141,6 +143,11 @@ private:
         if (!headerLine("ads", 1) || (w_[1] != "window" && w_[1] != "script"))
             return fail("expected \"ads\" and window or script");
         r.windowAds = w_[1] == "window";
+        if (lines_.rest().starts_with("chooser ")) {
+            if (!headerLine("chooser", 1) || (w_[1] != "0" && w_[1] != "1"))
+                return fail("expected \"chooser\" and 0 or 1");
+            r.chooser = w_[1] == "1";
+        }
         if (!headerLine("size", 2)) return fail("expected \"size\", a width and a height");
         const auto sw = readReal<float>(w_[1]), sh = readReal<float>(w_[2]);
         if (!sw || !sh || !screenFits(*sw, *sh))

@@ -168,6 +168,9 @@ bool Runner::makeWorld(const std::string& storePath, std::string& storeAtStart) 
     wo.autoplay = options_.autoplay;
     // Advertisements run by the frames as in a window, or as the script says: as recorded.
     wo.windowAds = s.replay ? s.replay->windowAds : !options_.headless;
+    // The settings pages as the recorded run had them, so its taps land where they did.
+    wo.replayChooser = s.replay ? s.replay->chooser : options_.replayChooser;
+    wo.playsReplay = s.replay.has_value();
     World& world = s.world.emplace(wo);
     world.trace().reportCloseTo(&s.traceCloseError);
     if (s.replay) world.prefs().assign(s.replay->store);
@@ -219,6 +222,7 @@ bool Runner::startScene(const std::string& storePath, std::string storeAtStart) 
     header.scene = scene;
     header.autoplay = options_.autoplay;
     header.windowAds = world.windowAds();
+    header.chooser = world.replayChooser();
     header.screen = world.input().screenSize();
     header.store = std::move(storeAtStart);
     s.recorder = &world.addModule<ReplayRecorder>(std::move(header), replayFolder(storePath));

@@ -54,6 +54,9 @@ struct RunOptions {
     /// times replace the options'; "" for none. Headless it runs as fast as it can; in a
     /// window it is watched in real time under a banner with pause and 2x speed.
     std::string replayFile;
+    /// The host lets the player choose a replay file to watch (a browser page's file chooser):
+    /// the settings pages offer WATCH REPLAY. A replay's own header decides instead.
+    bool replayChooser = false;
 };
 
 /// The platform side of a run: the window (or nothing, headless). It pumps events into

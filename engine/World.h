@@ -60,6 +60,12 @@ public:
         /// Advertisements as in a window (their card, real time by the frames) even headless:
         /// a replay of a window's run.
         bool windowAds = false;
+        /// The player can choose a replay file to watch (a browser page's file chooser), so the
+        /// settings pages offer WATCH REPLAY; a replay of such a run lays its pages out the same.
+        bool replayChooser = false;
+        /// The run plays a recorded replay: the recording's own taps press the controls again,
+        /// and nothing they press may open a chooser.
+        bool playsReplay = false;
     };
 
     /// A world with no objects and no scene; register scenes, then load one.
@@ -86,6 +92,10 @@ public:
     bool autoplay() const { return options_.autoplay; }
     /// Whether advertisements behave as in a window (`Options::windowAds`).
     bool windowAds() const { return options_.windowAds; }
+    /// Whether the settings pages offer WATCH REPLAY (`Options::replayChooser`).
+    bool replayChooser() const { return options_.replayChooser; }
+    /// Whether the run plays a recorded replay (`Options::playsReplay`).
+    bool playsReplay() const { return options_.playsReplay; }
     /// Writes one diagnostic line (stderr unless quiet, and the trace).
     void log(std::string_view msg) { log_.write(msg); }
 

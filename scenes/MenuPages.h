@@ -34,11 +34,20 @@ engine::GameObject& settingsPage(engine::World& w, engine::GameObject& parent, M
         [&menu] { menu.DoVibrationOn(); }, [&menu] { menu.DoVibrationOff(); }, kRowHeight);
     menuButton(w, "ResetButton", set, {-250, -238}, {340, 92}, "RESET PROGRESS", "ConfigInit",
                [&menu] { menu.ConfigInit(); });
-    // For bug reports: small, beside the way out rather than among the settings.
-    engine::Button& replay = menuButton(w, "SaveReplayButton", set, {60, -238}, {240, 92}, "SAVE REPLAY", "SaveReplay",
-                                        [&menu] { menu.SaveReplay(); });
+    // For bug reports and shared runs: small, beside the way out rather than among the settings.
+    // Where the player can choose a replay file (a browser page, and any replay of a run there),
+    // WATCH REPLAY shares SAVE REPLAY's slot; elsewhere the page is as it always was.
+    const bool chooser = w.replayChooser();
+    engine::Button& replay =
+        menuButton(w, "SaveReplayButton", set, {60, chooser ? -210.0f : -238.0f}, {240, chooser ? 52.0f : 92.0f},
+                   "SAVE REPLAY", "SaveReplay", [&menu] { menu.SaveReplay(); });
     menu.replayText = replay.gameObject().getComponentInChildren<engine::Text>();
-    menu.replayText->fontSize = 24;
+    menu.replayText->fontSize = chooser ? 22 : 24;
+    if (chooser) {
+        engine::Button& watch = menuButton(w, "WatchReplayButton", set, {60, -266}, {240, 52}, "WATCH REPLAY",
+                                           "WatchReplay", [&menu] { menu.WatchReplay(); });
+        watch.gameObject().getComponentInChildren<engine::Text>()->fontSize = 22;
+    }
     menuButton(
         w, "OKButton", set, {310, -238}, {220, 92}, "OK", "ConfigOK", [&menu] { menu.ConfigOK(); }, true);
     set.setActive(false);

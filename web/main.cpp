@@ -17,9 +17,12 @@
 
 #include "engine/CharConv.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Replay.h"
 #include "engine/Runner.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "scenes/Scenes.h"
 
 // What the game's frames cost, for the page and its tests: Module.starlanceStats.
@@ -37,6 +40,11 @@ EM_JS(void, noteEnded, (int watched), {
 
 // Whether a run is going on: a replay dropped on the page then takes its place at once.
 EM_JS(void, noteRunning, (int running), { Module.starlanceRunning = running != 0; });
+
+// A replay the page gave that is no replay of this game: the page says so for a moment.
+EM_JS(void, noteRefused, (const char* why), {
+    if (Module.starlanceReplayRefused) Module.starlanceReplayRefused(UTF8ToString(why));
+});
 
 namespace {
 
@@ -64,6 +72,7 @@ engine::RunOptions optionsFrom(int argc, char** argv) {
     o.assetRoot = "/assets";
     o.verbose = true;  // the console is where a page's log is read
     o.version = STARLANCE_VERSION;
+    o.replayChooser = true;  // the page's file chooser (replay.js)
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
     o.width = std::max(64, static_cast<int>(width));
@@ -102,6 +111,16 @@ engine::RunOptions optionsFrom(int argc, char** argv) {
         if (!ok) std::printf("page: option %s is not understood; left out\n", argv[i]);
     }
     return o;
+}
+
+/// Whether `path` is a replay this game plays; if not, says why on the console and the page.
+bool watchable(const std::string& path) {
+    std::string error;
+    if (engine::Replay::load(path, STARLANCE_VERSION, error)) return true;
+    const std::string why = engine::printable(error);
+    std::printf("page: %s; it is not watched, the game goes on\n", why.c_str());
+    noteRefused(why.c_str());
+    return false;
 }
 
 bool start(engine::RunOptions options) {
@@ -151,6 +170,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE double starlance_object_screen(const char* name,
     return axis == 0 ? p.x : p.y;
 }
 
+/// The middle of the active control or text `name` on the game's screen (logical pixels; `axis`
+/// 0 for x, 1 for y), NaN when there is none: the page's tests tap the menus' controls with it.
+extern "C" EMSCRIPTEN_KEEPALIVE double starlance_ui_screen(const char* name, int axis) {
+    engine::World* world = runner ? runner->world() : nullptr;
+    engine::GameObject* object = world && name ? world->find(name) : nullptr;
+    const auto* rect = object ? object->getComponent<engine::UiRect>() : nullptr;
+    if (!rect) return NAN;
+    const engine::Vec2 p = rect->screenRect().center();
+    return axis == 0 ? p.x : p.y;
+}
+
 /// Whether an object of that name is active (a menu shown), for the page's tests.
 extern "C" EMSCRIPTEN_KEEPALIVE int starlance_active(const char* name) {
     engine::World* world = runner ? runner->world() : nullptr;
@@ -164,8 +194,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double starlance_time_scale() {
 }
 
 /// A replay file the player dropped on the page or chose: the run going on ends (its store
-/// flushed, as on quitting) and the replay is watched in its place, its store in memory.
+/// flushed, as on quitting) and the replay is watched in its place, its store in memory. A
+/// file that is no replay of this game is refused (0) and the run going on is left as it was.
 extern "C" EMSCRIPTEN_KEEPALIVE int starlance_watch(const char* path) {
+    if (!path || !watchable(path)) return 0;
     if (runner) {
         emscripten_cancel_main_loop();
         runner->end();
@@ -178,6 +210,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int starlance_watch(const char* path) {
 
 int main(int argc, char** argv) {
     scenes::registerScenes();
+    engine::RunOptions options = optionsFrom(argc, argv);
+    // A replay given before the start that is none: the game the player tapped for starts.
+    if (!options.replayFile.empty() && !watchable(options.replayFile)) options.replayFile.clear();
     // main returns into the browser, which then calls `frame`: the run outlives it.
-    return start(optionsFrom(argc, argv)) ? 0 : 1;
+    return start(std::move(options)) ? 0 : 1;
 }

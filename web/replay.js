@@ -1,7 +1,8 @@
 // Runs inside starlance.js before the game starts: replays in the page. The page's address may
 // carry what the native command line does (replay, seed, scene, autoplay, seconds, trace,
 // record); a replay named by the address (same site only), dropped on the page or chosen with
-// Module.starlanceChooseReplay() is watched under the game's REPLAY banner, its store in memory.
+// Module.starlanceChooseReplay() (the settings pages' WATCH REPLAY) is watched under the game's
+// REPLAY banner, its store in memory. A file that is no replay leaves the game as it was.
 // Saved replays are downloaded (the game calls Module.starlanceReplaySaved as it does).
 
 Module.starlanceReplay = { watching: false, ended: false, saved: [], trace: '/starlance/trace.jsonl',
@@ -12,6 +13,16 @@ Module.starlanceReplay = { watching: false, ended: false, saved: [], trace: '/st
   var params = new URLSearchParams(location.search);
   var args = [];
   var pending = null;  // a replay that came before the game could take it
+
+  // A line along the foot of the page for a few seconds: the game goes on under it.
+  function notice(text) {
+    var line = document.getElementById('notice');
+    if (!line) return;
+    line.textContent = text;
+    line.className = 'shown';
+    clearTimeout(notice.timer);
+    notice.timer = setTimeout(function () { line.className = ''; }, 8000);
+  }
 
   function say(text) {
     console.log('page: ' + text);
@@ -72,6 +83,7 @@ Module.starlanceReplay = { watching: false, ended: false, saved: [], trace: '/st
   });
 
   // A replay from the player's own files: watched at once, or at the tap that starts the game.
+  // The game looks at it first: one that is not a replay leaves the run going on as it was.
   function watch(file) {
     if (!file) return;
     file.arrayBuffer().then(function (bytes) {
@@ -79,20 +91,37 @@ Module.starlanceReplay = { watching: false, ended: false, saved: [], trace: '/st
       if (!Module.starlanceRunning && !state.ended) return;  // the start tap takes it
       FS.writeFile(state.watched, pending);
       pending = null;
+      if (!Module.ccall('starlance_watch', 'number', ['string'], [state.watched])) return;
       state.watching = true;
       state.ended = false;
       var cover = document.getElementById('problem');
       if (cover) cover.className = 'cover';
-      Module.ccall('starlance_watch', 'number', ['string'], [state.watched]);
-    }, function (e) { say('The replay could not be read: ' + e + '.'); });
+    }, function (e) {
+      console.log('page: ' + file.name + ' could not be read (' + e + '); the game goes on');
+      notice('The file ' + file.name + ' could not be read.');
+    });
   }
   Module.starlanceWatchFile = watch;
+
+  // The game refused a replay it was given (web/main.cpp said why on the console).
+  Module.starlanceReplayRefused = function () {
+    state.watching = false;
+    notice('That file is not a Starlance replay this version can play.');
+  };
 
   Module.starlanceChooseReplay = function () {
     var input = document.createElement('input');
     input.type = 'file';
     input.accept = '.replay';
-    input.addEventListener('change', function () { watch(input.files[0]); });
+    var answered = false;
+    function answer() {
+      if (answered) return;
+      answered = true;
+      if (input.files && input.files.length) watch(input.files[0]);
+      else console.log('page: no replay was chosen; the game goes on');
+    }
+    input.addEventListener('change', answer);
+    input.addEventListener('cancel', answer);
     input.click();
   };
 

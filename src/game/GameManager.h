@@ -181,6 +181,8 @@ public:
     void DoVibrationOff();
     /// Saves the replay of this run so far beside the preference store (for bug reports).
     void SaveReplay();
+    /// Lets the player choose a replay file to watch in place of this run (in a browser).
+    void WatchReplay();
     /// Stores the settings and returns to the main page.
     void ConfigOK();
     /// Stores the settings and asks whether to reset the progress.

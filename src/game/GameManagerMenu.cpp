@@ -85,6 +85,7 @@ void GameManager::DoVibrationOn() { GlobalData::SetVibration(true); }
 void GameManager::DoVibrationOff() { GlobalData::SetVibration(false); }
 
 void GameManager::SaveReplay() { GlobalData::SaveReplay(world(), replayText); }
+void GameManager::WatchReplay() { GlobalData::WatchReplay(world()); }
 
 void GameManager::ConfigOK() {
     GlobalData::SaveSettings();

@@ -89,6 +89,7 @@ void IntroMenuScript::DoVibrationOn() { GlobalData::SetVibration(true); }
 void IntroMenuScript::DoVibrationOff() { GlobalData::SetVibration(false); }
 
 void IntroMenuScript::SaveReplay() { GlobalData::SaveReplay(world(), replayText); }
+void IntroMenuScript::WatchReplay() { GlobalData::WatchReplay(world()); }
 
 void IntroMenuScript::ConfigOK() {
     GlobalData::SaveSettings();

@@ -45,6 +45,8 @@ public:
     // Controls of the settings panel.
     /// Saves the replay of this run so far beside the preference store (for bug reports).
     void SaveReplay();
+    /// Lets the player choose a replay file to watch in place of this run (in a browser).
+    void WatchReplay();
     void DoBGMOn();
     void DoBGMOff();
     void DoSoundOn();

@@ -124,6 +124,13 @@ void GlobalData::SaveReplay(engine::World& w, engine::Text* caption) {
     if (caption) caption->setText(saved ? "REPLAY SAVED" : "NOT SAVED");
 }
 
+void GlobalData::WatchReplay(engine::World& w) {
+    // The same line whether or not a chooser opens (a replay of this run presses it too and
+    // opens none), so the run and its replays trace alike.
+    w.log("Replay to watch: choosing its file");
+    engine::chooseReplayToWatch(w);
+}
+
 void GlobalData::ClearStageAchieve() {
     hitRatio = 0.0f;
     stageScore = 0;

@@ -80,6 +80,10 @@ public:
     /// The settings page's SAVE REPLAY: writes the replay of this run so far beside the
     /// preference store (logged) and says on `caption` whether it worked.
     static void SaveReplay(engine::World& w, engine::Text* caption);
+    /// The settings page's WATCH REPLAY (offered where the player can choose a file, a
+    /// browser): logs the ask and opens the chooser; the replay picked is watched in place of
+    /// this run.
+    static void WatchReplay(engine::World& w);
 
     void ClearStageAchieve();
     void UpdateAllEnemy(int Num);

@@ -182,6 +182,38 @@ TEST_F(RecordReplay, TheSettingsPagesControlSavesTheRunBesideTheStore) {
     EXPECT_EQ(played.code, 0) << played.out;
 }
 
+TEST_F(RecordReplay, AReplayLaysOutTheSettingsPageAsItsRunHadItSoItsTapsLandWhereTheyDid) {
+    // A tap on the lower half of SAVE REPLAY's slot at 1280x720: WATCH REPLAY where the run had
+    // a file chooser (a browser page), SAVE REPLAY where it had none.
+    write("settings.txt", "0.3 press GameConfig\n0.6 touch-down 700 626\n0.7 touch-up\n");
+    const Outcome o = runBinary(fmt::format("--headless --seed 5 --seconds 1.2 --prefs {} --input {} --record {}",
+                                            path("settings.prefs").string(), path("settings.txt").string(),
+                                            path("native.replay").string()));
+    ASSERT_EQ(o.code, 0) << o.out;
+    const std::string native = read("native.replay");
+    EXPECT_EQ(native.find("chooser"), std::string::npos) << "a run without a chooser reads as replays always have";
+    std::string page = native;
+    replaceFirst(page, "\nsize ", "\nchooser 1\nsize ");
+    write("page.replay", withCheck(page));
+    const struct {
+        const char* replay;
+        bool watchShown;
+        const char* pressed;
+    } cases[] = {
+        {"native", false, "Replay not saved"},
+        {"page", true, "Replay to watch: choosing its file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.replay);
+        const Outcome played = replay(c.replay);
+        ASSERT_EQ(played.code, 0) << played.out;
+        const std::string trace = read(std::string(c.replay) + ".again.jsonl");
+        EXPECT_EQ(trace.find(R"("obj":"WatchReplayButton","on":true)") != std::string::npos, c.watchShown);
+        EXPECT_NE(trace.find(c.pressed), std::string::npos) << trace;
+        EXPECT_EQ(trace.find(c.watchShown ? "Replay not saved" : "Replay to watch"), std::string::npos) << trace;
+    }
+}
+
 TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
     const std::string good = recordGame("good");
     struct Case {
@@ -231,6 +263,12 @@ TEST_F(RecordReplay, DamagedOrForeignReplaysAreRefusedWithExitTwo) {
              t = withCheck(t);
          },
          "store is cut short"},
+        {"a chooser neither 0 nor 1",
+         [](std::string& t) {
+             replaceFirst(t, "\nsize ", "\nchooser yes\nsize ");
+             t = withCheck(t);
+         },
+         "expected \"chooser\" and 0 or 1"},
         {"a screen of no pixels",
          [](std::string& t) {
              replaceFirst(t, "size 1280 720", "size 0 720");
@@ -312,6 +350,7 @@ TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
     r.scene = "GameScene";
     r.autoplay = true;
     r.windowAds = true;
+    r.chooser = true;
     r.screen = {720.5f, 540.25f};
     r.store = "starlance-prefs 1\nlines\n\nand an empty one\n";
     r.frameTimes = {{0, 1.0f / 60.0f}, {3, 0.0f}, {4, 0.0912345f}};
@@ -333,6 +372,7 @@ TEST(ReplayText, ItsOwnTextReadsBackWithEveryKindOfEvent) {
     EXPECT_EQ(back->screen.x, 720.5f);
     EXPECT_TRUE(back->autoplay);
     EXPECT_TRUE(back->windowAds);
+    EXPECT_TRUE(back->chooser);
     EXPECT_EQ(back->store, r.store);
     ASSERT_EQ(back->frameTimes.size(), 3u);
     EXPECT_EQ(back->frameTimes[2].dt, 0.0912345f) << "frame times come back to the bit";

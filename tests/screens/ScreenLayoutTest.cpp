@@ -109,11 +109,13 @@ void check(engine::World& w, Vec2 screen, const std::string& what, const std::ve
     }
 }
 
-/// A scene on a screen of `screen` pixels, run `seconds`, with the controls of `presses`.
+/// A scene on a screen of `screen` pixels, run `seconds`, with the controls of `presses`;
+/// `chooser` as on a browser page, where the player can choose a replay file.
 std::unique_ptr<engine::World> open(const char* scene, Vec2 screen, const std::vector<const char*>& presses,
-                                    double seconds) {
+                                    double seconds, bool chooser = false) {
     engine::World::Options options;
     options.quietLog = true;
+    options.replayChooser = chooser;
     auto w = std::make_unique<engine::World>(options);
     w->input().setScreenSize(screen);
     engine::SceneRegistry::registerAll(*w);
@@ -140,10 +142,12 @@ TEST(ScreenLayout, EveryPanelFitsAndStaysTappableOnEveryShape) {
         std::vector<const char*> presses;
         double seconds;
         const char* panel;  // the panel that must be showing
+        bool chooser = false;  // a browser page's, with WATCH REPLAY
     };
     const Panel panels[] = {
         {"title menu", "IntroScene", {}, 0.1, "MainMenuSet"},
         {"settings", "IntroScene", {"GameConfig"}, 0.1, "ConfigMenuSet"},
+        {"settings in a browser", "IntroScene", {"GameConfig"}, 0.1, "ConfigMenuSet", true},
         {"reset question", "IntroScene", {"GameConfig", "ConfigInit"}, 0.1, "InitMenuSet"},
         {"accessibility options", "IntroScene", {"GameConfig", "OptionsOpen"}, 0.1, "OptionsMenuSet"},
         {"ending menu", "EndScene", {}, 3.2, "EndMenu"},
@@ -151,8 +155,9 @@ TEST(ScreenLayout, EveryPanelFitsAndStaysTappableOnEveryShape) {
     };
     for (const Vec2 screen : kScreens)
         for (const Panel& p : panels) {
-            auto w = open(p.scene, screen, p.presses, p.seconds);
+            auto w = open(p.scene, screen, p.presses, p.seconds, p.chooser);
             ASSERT_NE(w->find(p.panel), nullptr) << p.what;
+            EXPECT_EQ(w->find("WatchReplayButton") != nullptr, p.chooser) << p.what;
             check(*w, screen, p.what);
         }
 }
@@ -164,6 +169,7 @@ TEST(ScreenLayout, TheGamesMenuAndPanelsFitAndStayTappableOnEveryShape) {
         std::function<void(engine::World&)> setup;  // what brings the panel
         const char* panel;  // the panel that must be showing
         std::vector<const char*> roots;  // what is on screen with it
+        bool chooser = false;  // a browser page's, with WATCH REPLAY
     };
     const auto stageCleared = [](bool coolDown, bool reward) {
         return [=](engine::World& w) {
@@ -186,6 +192,12 @@ TEST(ScreenLayout, TheGamesMenuAndPanelsFitAndStayTappableOnEveryShape) {
         {"play", {}, {}, "PauseButton", hud},
         {"menu", {"MenuActive"}, {}, "MainMenuSet", {"menuSet", "PauseButton"}},
         {"menu settings", {"MenuActive", "GameConfig"}, {}, "ConfigMenuSet", {"menuSet", "PauseButton"}},
+        {"menu settings in a browser",
+         {"MenuActive", "GameConfig"},
+         {},
+         "ConfigMenuSet",
+         {"menuSet", "PauseButton"},
+         true},
         {"menu accessibility options",
          {"MenuActive", "GameConfig", "OptionsOpen"},
          {},
@@ -207,9 +219,10 @@ TEST(ScreenLayout, TheGamesMenuAndPanelsFitAndStayTappableOnEveryShape) {
     };
     for (const Vec2 screen : kScreens)
         for (const Panel& p : panels) {
-            auto w = open("GameScene", screen, p.presses, 0.1);
+            auto w = open("GameScene", screen, p.presses, 0.1, p.chooser);
             if (p.setup) p.setup(*w);
             ASSERT_NE(w->find(p.panel), nullptr) << p.what;
+            EXPECT_EQ(w->find("WatchReplayButton") != nullptr, p.chooser) << p.what;
             check(*w, screen, p.what, p.roots);
         }
 }
