@@ -2,7 +2,8 @@
 /// The autoplay pilot: plays the game as a decent player would, through the same input a
 /// finger gives (it queues touches; it never moves the ship itself). It steers clear of
 /// bullets, beams, ships and asteroids, goes for coins and items, lines up with what it
-/// must shoot down, taps the bomb button when cornered and taps through the panels.
+/// must shoot down, taps the bomb button when cornered or when the bombs in stock can finish the
+/// stage's boss (the stock is full again at the next stage), and taps through the panels.
 ///
 /// It runs for a whole run (`--autoplay`: its object survives scene loads) or as the title
 /// screen's demonstration, which plays one stage in a scratch session of the store, so a
