@@ -8,8 +8,11 @@
 #include "engine/Replay.h"
 #include "engine/Runner.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/window/FramePacer.h"
 #include "engine/window/Letterbox.h"
 #include "engine/window/ScreenNotice.h"
@@ -23,6 +26,17 @@ namespace {
 constexpr float kMaxFrameTime = 1.0f / 3.0f;
 #ifndef __EMSCRIPTEN__
 #endif
+
+/// The sprites the first frame shows, as the scene stands: those of renderers in the main
+/// camera's view and of the UI's visible images.
+std::vector<const Sprite*> firstFrameArt(World& world, RenderModule& rendering) {
+    std::vector<const Sprite*> shown;
+    const Camera* camera = rendering.mainCamera();
+    for (const SpriteRenderer* r : rendering.renderers())
+        if (r->sprite && (!camera || r->bounds().overlaps(camera->viewRect()))) shown.push_back(r->sprite);
+    if (auto* ui = world.module<UiSystem>()) ui->shownSprites(shown);
+    return shown;
+}
 
 /// The --screenshot the run asked for, and whether it has been written.
 struct ScreenshotJob {
@@ -188,6 +202,24 @@ public:
             error = fmt::format("no window could be opened ({}); use --headless to run without one", SDL_GetError());
             return false;
         }
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w > 0 && h > 0) events_.setWindowSize(gameInput(world), {static_cast<float>(w), static_cast<float>(h)});
+        ensureRendering(world);  // before the UI, which draws over the sprites
+#ifdef __EMSCRIPTEN__
+        return startDrawing(world, error);  // a page has no threads to decode on meanwhile
+#else
+        return true;
+#endif
+    }
+
+    bool startDrawing(World& world, std::string& error) override {
+        if (renderer_) return true;
+        // Opening the renderer is the slowest part of a start (Mesa and its compiler load):
+        // the first scene's art decodes on the other cores meanwhile.
+        RenderModule& rendering = ensureRendering(world);
+        rendering.sprites().decodeAhead(firstFrameArt(world, rendering));
+
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) {
@@ -199,10 +231,7 @@ public:
         SDL_DisplayMode mode{};
         const int display = SDL_GetWindowDisplayIndex(window_);
         pacer_.reset(display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0, vsync_);
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window_, &w, &h);
-        if (w > 0 && h > 0) events_.setWindowSize(gameInput(world), {static_cast<float>(w), static_cast<float>(h)});
-        ensureRendering(world).setTarget(renderer_);
+        rendering.setTarget(renderer_);
         world.setRendering(true);
         return true;
     }
@@ -247,6 +276,11 @@ public:
         unsaved_.draw(renderer_, world);
         if (shoot && shot_.wanted() && file == shot_.file) shot_.take(world, renderer_);
         SDL_RenderPresent(renderer_);
+        if (!firstShown_) {
+            // What was decoded for the first frame and not drawn in it decodes when it is drawn.
+            firstShown_ = true;
+            ensureRendering(world).sprites().dropAhead();
+        }
 #ifndef __EMSCRIPTEN__  // a browser paces frames by the display itself
         const double wait = pacer_.presented(seconds());
         if (pacer_.limiting() && !limitLogged_) {
@@ -331,6 +365,7 @@ private:
     bool limitLogged_ = false;  // the browser paces its own frames and never logs the limit
 #endif
     bool videoUp_ = false;
+    bool firstShown_ = false;
     bool vsync_ = false;
     bool paused_ = false;
     bool quit_ = false;

@@ -103,7 +103,7 @@ bool Runner::begin() {
                                                                : options_.prefsPath;
     std::string storeAtStart;
     return checkFiles(storePath) && makeWorld(storePath, storeAtStart) && startPlatform() &&
-           startScene(storePath, std::move(storeAtStart));
+           startScene(storePath, std::move(storeAtStart)) && startDrawing();
 }
 
 bool Runner::refuse(int code, const char* reason, std::string_view message) {
@@ -228,6 +228,12 @@ bool Runner::startScene(const std::string& storePath, std::string storeAtStart) 
     s.recorder = &world.addModule<ReplayRecorder>(std::move(header), replayFolder(storePath));
     world.loadSceneNow(scene);
     s.screenshotTaken = options_.screenshotFile.empty();
+    return true;
+}
+
+bool Runner::startDrawing() {
+    Session& s = *session_;
+    if (std::string error; !s.platform->startDrawing(*s.world, error)) return refuse(1, "no-platform", error);
     return true;
 }
 

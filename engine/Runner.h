@@ -67,6 +67,13 @@ public:
     /// Prepares the platform once the world exists. Returns false with `error` set when the
     /// run cannot go on (no video device, for one).
     virtual bool start(World& world, const RunOptions& options, std::string& error) = 0;
+    /// Opens what draws the frames (a window's renderer), once the first scene is built, so
+    /// that its art can be decoded meanwhile. False with `error` set when the run cannot go on.
+    virtual bool startDrawing(World& world, std::string& error) {
+        (void)world;
+        (void)error;
+        return true;
+    }
     /// Handles pending platform events; false when the player closed the game.
     virtual bool pumpEvents(World& world) = 0;
     /// Whether the game is in the background after `pumpEvents`: no frame runs then. Only a
@@ -145,6 +152,8 @@ private:
     bool startPlatform();
     /// The recorder and the first scene.
     bool startScene(const std::string& storePath, std::string storeAtStart);
+    /// The platform's drawing, opened once the first scene is built.
+    bool startDrawing();
 
     // The steps of `step`, in order; those that return a bool return false once the run is over.
     /// Ends the run for `reason`; returns false.

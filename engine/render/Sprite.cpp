@@ -1,7 +1,6 @@
 #include "engine/render/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <array>
@@ -14,9 +13,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/StderrCapture.h"
 #include "engine/World.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SpriteDecode.h"
 
 namespace engine {
 
@@ -198,6 +197,12 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
     sprite.islands = std::move(boxes);
 }
 
+/// Only pictures of at least this many bytes are decoded ahead: the C library gives a worker
+/// thread a heap of its own, which keeps what smaller pictures took there once they are
+/// freed (large ones are mapped apart and given back), and a small one decodes in a
+/// millisecond or two at its first draw anyway.
+constexpr long long kAheadMinBytes = 1 << 20;
+
 /// A texture's scale goes in eighths: close to what the output shows, never less.
 constexpr float kScaleStep = 0.125f;
 
@@ -230,6 +235,12 @@ std::string libraryText(std::string_view said) {
 }
 
 }  // namespace
+
+void lookOver(Sprite& sprite, SDL_Surface* surface) {
+    sprite.opaque = everyPixelOpaque(surface);
+    cutIntoParts(sprite, surface);
+    findIslands(sprite, surface);
+}
 
 SDL_Surface* areaAverage(SDL_Surface* surface, int w, int h) {
     // A decoded PNG is RGBA32 already: no copy of it then.
@@ -363,7 +374,53 @@ SDL_Surface* packIslands(SDL_Surface* surface, const std::vector<Sprite::Part>& 
 
 Sprites::Sprites(World& world) : world_(world) {}
 
-Sprites::~Sprites() { releaseTextures(); }
+Sprites::~Sprites() {
+    releaseTextures();
+    dropAhead();
+}
+
+void Sprites::decodeAhead(const std::vector<const Sprite*>& sprites) {
+#ifndef __EMSCRIPTEN__  // no threads in a browser page: sprites decode at their first draw there
+    if (ahead_) return;
+    std::vector<Sprite*> todo;
+    for (const Sprite* sprite : sprites) {
+        auto* s = const_cast<Sprite*>(sprite);  // the cache's own sprite: only its decoding is arranged
+        if (!s || s->placeholder || s->texture || s->ahead >= 0 || s->path.empty()) continue;
+        if (const auto it = sprites_.find(s->name); it == sprites_.end() || it->second.get() != s) continue;
+        if (static_cast<long long>(s->widthPx) * s->heightPx * 4 < kAheadMinBytes) continue;
+        s->ahead = 0;
+        todo.push_back(s);
+    }
+    // The largest first: the workers end at about the same time.
+    std::stable_sort(todo.begin(), todo.end(), [](const Sprite* a, const Sprite* b) {
+        return static_cast<long long>(a->widthPx) * a->heightPx > static_cast<long long>(b->widthPx) * b->heightPx;
+    });
+    std::vector<std::string> paths;
+    for (Sprite* s : todo) {
+        s->ahead = static_cast<int>(paths.size());
+        paths.push_back(s->path);
+    }
+    if (paths.empty()) return;
+    aheadLeft_ = paths.size();
+    ahead_ = std::make_unique<SpriteBatch>(std::move(paths), SpriteBatch::workersHere());
+#else
+    (void)sprites;
+#endif
+}
+
+DecodedSprite Sprites::takeAhead(Sprite& s) {
+    DecodedSprite d = ahead_->take(static_cast<std::size_t>(s.ahead));
+    s.ahead = -1;
+    if (--aheadLeft_ == 0) ahead_.reset();
+    return d;
+}
+
+void Sprites::dropAhead() {
+    if (!ahead_) return;
+    for (auto& [name, s] : sprites_) s->ahead = -1;
+    ahead_.reset();
+    aheadLeft_ = 0;
+}
 
 const Sprite* Sprites::get(World& world, std::string_view name) { return ensureRendering(world).sprites().find(name); }
 
@@ -493,14 +550,21 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, floa
         need = scale;
     }
     if (!s.placeholder) {
-        SDL_Surface* surface = nullptr;
+        // A batch still decoding has standard error caught: it ends before any other catch.
+        if (ahead_) ahead_->finish();
+        DecodedSprite decoded = s.ahead >= 0 ? takeAhead(s) : decodeSprite(s.path, true);
+        SDL_Surface* surface = decoded.surface;
         // libpng says what is wrong with a damaged file on the terminal: it belongs in the log.
-        const std::string said = libraryText(captureStderr([&] { surface = IMG_Load(s.path.c_str()); }));
+        const std::string said = libraryText(decoded.said);
         if (surface && !said.empty()) world_.log(fmt::format("Sprite \"{}\": {}", s.name, said));
         if (surface) {
-            s.opaque = everyPixelOpaque(surface);
-            cutIntoParts(s, surface);
-            findIslands(s, surface);
+            // Copied, not moved: lists a worker thread made would keep a piece of its heap
+            // in use for the whole run.
+            s.opaque = decoded.looks.opaque;
+            s.parts = decoded.looks.parts;
+            s.cut = decoded.looks.cut;
+            s.islands = decoded.looks.islands;
+            s.islandsSmaller = decoded.looks.islandsSmaller;
             s.textureScale = 1.0f;
             const float k = scaleFor(need);
             const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(surface->w) * k)));
@@ -519,7 +583,7 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, floa
             if (s.texture) return s.texture;
         }
         world_.log(fmt::format("Sprite \"{}\" could not be decoded ({}{}{}); drawing a placeholder", s.name,
-                               SDL_GetError(), said.empty() ? "" : "; ", said));
+                               surface ? std::string(SDL_GetError()) : decoded.error, said.empty() ? "" : "; ", said));
         s.placeholder = true;
     }
     if (!placeholderTexture_) {

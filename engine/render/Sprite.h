@@ -61,7 +61,15 @@ private:
     std::string path;  ///< the PNG; "" for a placeholder
     SDL_Texture* texture = nullptr;  ///< made on first draw, for the current renderer
     float textureScale = 1.0f;  ///< the texture's pixels per image pixel (1 or less)
+    int ahead = -1;  ///< its place in the batch decoding it ahead of its first draw; -1 for none
 };
+
+/// Finds, on freshly decoded pixels, what drawing `sprite` needs to know: whether it is
+/// opaque, and its parts and islands.
+void lookOver(Sprite& sprite, SDL_Surface* surface);
+
+class SpriteBatch;
+struct DecodedSprite;
 
 /// `surface` averaged down to w x h RGBA32 pixels: each new pixel is the mean of the image
 /// pixels under it (parts of pixels weighed by how much of them it covers), colour weighed by
@@ -110,6 +118,16 @@ public:
     /// Frees every texture (the renderer is going away).
     void releaseTextures();
 
+    /// Starts decoding these sprites on worker threads, for their first draw to take instead
+    /// of decoding them then (the first frame's, while the window's renderer opens). Only
+    /// large pictures (1 MiB of pixels or more) are; sprites already drawn, placeholders and
+    /// repeats are left out; a batch already under way stays the only one. What each
+    /// sprite's decode says (libpng on a damaged file) is logged at its first draw, as
+    /// without the batch.
+    void decodeAhead(const std::vector<const Sprite*>& sprites);
+    /// Frees what was decoded ahead and not drawn yet (those decode at their first draw).
+    void dropAhead();
+
     /// True for names of letters, digits, '_' and '-' (no paths).
     static bool validName(std::string_view name);
     /// Whether `assetRoot` holds a sprite index. Without one every sprite would be a
@@ -127,6 +145,8 @@ private:
     /// enough; leaves it unmade otherwise.
     void packedTexture(Sprite& s, SDL_Renderer* renderer, SDL_Surface* surface);
     Sprite& placeholderFor(std::string_view name, const Listed* listed);
+    /// The pixels decoded ahead for `s`, now its own.
+    DecodedSprite takeAhead(Sprite& s);
 
     World& world_;
     bool indexLoaded_ = false;
@@ -135,6 +155,8 @@ private:
     SDL_Texture* placeholderTexture_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  ///< the renderer the textures were made for
     bool sizeToOutput_ = false;  ///< the renderer is a GPU one: textures sized to the output
+    std::unique_ptr<SpriteBatch> ahead_;  ///< sprites decoded ahead of their first draw
+    std::size_t aheadLeft_ = 0;  ///< how many of them have not been drawn yet
 };
 
 }  // namespace engine

@@ -44,6 +44,14 @@ void UiSystem::draw() {
     drawFocusRing(r, k);
 }
 
+void UiSystem::shownSprites(std::vector<const Sprite*>& out) {
+    visit([&](GameObject& o, const UiBox&, float, Vec2) {
+        for (const auto& b : o.behaviours())
+            if (auto* image = dynamic_cast<Image*>(b.get()); image && image->sprite && image->visible())
+                out.push_back(image->sprite);
+    });
+}
+
 void UiSystem::drawImage(RenderModule& rm, Image& image, const UiBox& box) {
     const float fill = image.fill();
     if (!image.visible() || fill <= 0.0f || box.w <= 0 || box.h <= 0) return;

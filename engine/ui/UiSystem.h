@@ -26,6 +26,7 @@ class Image;
 class Input;
 class RenderModule;
 class Selectable;
+struct Sprite;
 class Text;
 class World;
 
@@ -94,6 +95,9 @@ public:
     /// Draws every canvas onto the render module's target, if it has one (the render step
     /// does this by itself).
     void draw();
+    /// Adds the sprite of every image a draw would show now to `out` (a frame's art, to have
+    /// it decoded before the frame).
+    void shownSprites(std::vector<const Sprite*>& out);
     /// Every text drawn `scale` times its size (a larger-text option) where it still fits its
     /// rectangle in as many lines; 1 draws texts at their own sizes.
     void setTextScale(float scale) { textScale_ = scale; }

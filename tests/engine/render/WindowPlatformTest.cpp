@@ -25,6 +25,7 @@ protected:
         platform = makePlatform(o);
         std::string error;
         ASSERT_TRUE(platform->start(world, o, error)) << error;
+        ASSERT_TRUE(platform->startDrawing(world, error)) << error;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         platform->nextFrameTime(world);  // the clock starts
     }
