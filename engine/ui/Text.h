@@ -46,7 +46,10 @@ private:
     // The rendered glyphs and what they were rendered for.
     SDL_Texture* texture_ = nullptr;
     std::uint64_t textureFor_ = 0;  ///< the render target generation it was made for
-    int textureW_ = 0, textureH_ = 0;
+    int textureW_ = 0, textureH_ = 0;  ///< the rendered lines' size in pixels
+    /// The part of the lines the texture holds (their visible pixels and a ring round them,
+    /// on a GPU renderer; all of them on a software one), in pixels of the lines.
+    int inkX_ = 0, inkY_ = 0, inkW_ = 0, inkH_ = 0;
     std::uint64_t renderedVersion_ = ~std::uint64_t{0};
     int renderedPx_ = 0, renderedWrap_ = 0;
     bool renderedBold_ = false;

@@ -9,6 +9,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextInk.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -120,7 +121,10 @@ void UiSystem::drawText(SDL_Renderer* r, std::uint64_t generation, Text& text, c
     float x = box.x + (box.w - w) * 0.5f;
     if (text.align == Text::Align::Left) x = box.x;
     else if (text.align == Text::Align::Right) x = box.x + box.w - w;
-    const SDL_FRect dst{x, box.y + (box.h - h) * 0.5f, w, h};
+    const float y = box.y + (box.h - h) * 0.5f;
+    // The texture may hold the visible part of the lines only: it lands where that part lies.
+    const SDL_FRect dst{x + static_cast<float>(text.inkX_) * sx, y + static_cast<float>(text.inkY_) * sy,
+                        static_cast<float>(text.inkW_) * sx, static_cast<float>(text.inkH_) * sy};
     const Color c = text.color;
     SDL_SetTextureBlendMode(text.texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(text.texture_, channel(c.r), channel(c.g), channel(c.b));
@@ -138,10 +142,23 @@ void UiSystem::renderText(SDL_Renderer* r, std::uint64_t generation, Text& text,
     text.renderedAlign_ = text.align;
     SDL_Surface* s = textSurface(text, px, basePx, wrap, fitWidth);
     if (!s) return;
-    text.texture_ = SDL_CreateTextureFromSurface(r, s);
+    // Wrapped lines come as wide as the wrap, mostly see-through: a GPU renderer keeps only
+    // what shows. The software renderer (screenshots) keeps every pixel, so its pictures stay exact.
+    SDL_RendererInfo info{};
+    const bool gpu = SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_Rect ink{0, 0, s->w, s->h};
+    if (gpu) ink = inkBox(s);
+    SDL_Surface* part = ink.w < s->w || ink.h < s->h ? cropped(s, ink) : nullptr;
+    if (!part) ink = {0, 0, s->w, s->h};
+    text.texture_ = SDL_CreateTextureFromSurface(r, part ? part : s);
     text.textureFor_ = generation;
     text.textureW_ = s->w;
     text.textureH_ = s->h;
+    text.inkX_ = ink.x;
+    text.inkY_ = ink.y;
+    text.inkW_ = ink.w;
+    text.inkH_ = ink.h;
+    if (part) SDL_FreeSurface(part);
     SDL_FreeSurface(s);
     if (!text.texture_)
         world_.log(fmt::format("UI: text of \"{}\" cannot be drawn: {}", text.gameObject().name(), SDL_GetError()));
