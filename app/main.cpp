@@ -12,6 +12,10 @@
 
 #include <fmt/format.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/EventLines.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -95,6 +99,14 @@ int writeStoreAt(std::int32_t stage, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A decoded image or a texture's pixels come and go in large blocks: handed back to the
+    // system when freed, they leave no hole in the heap that the window would keep holding.
+    // glibc would otherwise raise its threshold to the largest block freed so far.
+    constexpr int kLargeBlock = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, kLargeBlock);
+#endif
     scenes::registerScenes();
     engine::RunOptions o;
     CLI::App app{"Starlance: a side-scrolling space shooter. Drag anywhere to steer; the ship fires on its own."};
