@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <system_error>
 
 #ifndef __EMSCRIPTEN__
 #include <sched.h>
@@ -60,11 +59,18 @@ SpriteBatch::SpriteBatch(std::vector<std::string> paths, int workers)
         return;
     }
 #ifndef __EMSCRIPTEN__
+    // SDL's own threads: SDL frees what each keeps for itself (its error text) when it ends.
+    // Without one to be had, `finish` decodes what is left on the game's thread.
     const int n = std::min<int>(workers, static_cast<int>(paths_.size()));
-    try {
-        for (int i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: `finish` decodes what is left on the game's thread.
+    for (int i = 0; i < n; ++i) {
+        SDL_Thread* t = SDL_CreateThread(
+            [](void* batch) {
+                static_cast<SpriteBatch*>(batch)->work();
+                return 0;
+            },
+            "sprite decode", this);
+        if (!t) break;
+        threads_.push_back(t);
     }
 #else
     (void)workers;
@@ -92,7 +98,7 @@ void SpriteBatch::finish() {
     if (finished_) return;
     finished_ = true;
     work();
-    for (std::thread& t : threads_) t.join();
+    for (SDL_Thread* t : threads_) SDL_WaitThread(t, nullptr);
     threads_.clear();
     if (said_.empty()) return;
     // Someone said something; whose it was shows when each file is decoded alone again.

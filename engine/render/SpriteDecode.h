@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/StderrCapture.h"
 #include "engine/render/Sprite.h"
 
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace engine {
 
@@ -61,7 +61,7 @@ private:
     std::atomic<std::size_t> left_;
     std::optional<StderrCatch> caught_;
     std::string said_;  ///< what the catch took: set by the last decode, read after the joins
-    std::vector<std::thread> threads_;
+    std::vector<SDL_Thread*> threads_;
     bool finished_ = false;
 };
 
