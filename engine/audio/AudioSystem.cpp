@@ -13,6 +13,7 @@
 
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ constexpr int kDeviceFrames = 8192;
 #else
 constexpr int kDeviceFrames = 1024;  ///< the device's buffer: about 23 ms at 44.1 kHz
 #endif
+
+/// SDL_mixer, once the device is open (it is loaded then).
+const Mixer& mix() { return *mixer(); }
 
 bool plainName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
@@ -107,31 +111,36 @@ void AudioSystem::openDevice() {
         world_.log(fmt::format("audio: no sound device ({}); playing silently", SDL_GetError()));
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
-        world_.log(fmt::format("audio: no sound device ({}); playing silently", Mix_GetError()));
-        Mix_Quit();
+    if (!mixer()) {
+        world_.log(fmt::format("audio: no sound device ({}); playing silently", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    mix().init(MIX_INIT_OGG);
+    if (mix().openAudio(44100, MIX_DEFAULT_FORMAT, 2, kDeviceFrames) != 0) {
+        world_.log(fmt::format("audio: no sound device ({}); playing silently", Mix_GetError()));
+        mix().quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    mix().allocateChannels(kChannels);
     device_ = true;
     for (auto& [name, c] : clips_)
-        if (c && !c->isMusic && !(c->chunk = Mix_LoadWAV(c->path.c_str())))
+        if (c && !c->isMusic && !(c->chunk = mix().loadWav(c->path.c_str())))
             world_.log(fmt::format("audio clip \"{}\" is unreadable ({}); it stays silent", name, Mix_GetError()));
     // Loops and the music started in the silent frames begin now; one-shots are over.
     for (int i = 0; i < kChannels; ++i) {
         Voice& v = channels_[static_cast<std::size_t>(i)];
-        if (v.owner && v.loop && v.clip->chunk) Mix_PlayChannel(i, v.clip->chunk, -1);
+        if (v.owner && v.loop && v.clip->chunk) mix().playChannel(i, v.clip->chunk, -1);
         else v = Voice{};
     }
-    if (Mix_Music* m = music_.owner ? stream(*music_.clip) : nullptr) Mix_PlayMusic(m, music_.loop ? -1 : 0);
+    if (Mix_Music* m = music_.owner ? stream(*music_.clip) : nullptr) mix().playMusic(m, music_.loop ? -1 : 0);
 }
 
 Mix_Music* AudioSystem::stream(const AudioClip& c) {
     if (!c.music) {
         auto& clip = const_cast<AudioClip&>(c);  // the system owns its clips; the stream is a cache
-        if (!(clip.music = Mix_LoadMUS(c.path.c_str())))
+        if (!(clip.music = mix().loadMus(c.path.c_str())))
             world_.log(fmt::format("audio clip \"{}\" is unreadable ({}); it stays silent", c.name, Mix_GetError()));
     }
     return c.music;
@@ -139,17 +148,17 @@ Mix_Music* AudioSystem::stream(const AudioClip& c) {
 
 AudioSystem::~AudioSystem() {
     if (device_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix().haltChannel(-1);
+        mix().haltMusic();
     }
     for (auto& [name, c] : clips_) {
         if (!c) continue;
-        if (c->chunk) Mix_FreeChunk(c->chunk);
-        if (c->music) Mix_FreeMusic(c->music);
+        if (c->chunk) mix().freeChunk(c->chunk);
+        if (c->music) mix().freeMusic(c->music);
     }
     if (device_) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix().closeAudio();
+        mix().quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -196,7 +205,7 @@ bool AudioSystem::load(AudioClip& c, const std::string& path) {
         const double len = encoded ? oggLength(path) : wavLength(path);
         if (len < 0) return unreadable(encoded ? "not an Ogg Vorbis file" : SDL_GetError());
         c.length = len;
-        if (device_ && !(c.chunk = Mix_LoadWAV(path.c_str()))) return unreadable(Mix_GetError());
+        if (device_ && !(c.chunk = mix().loadWav(path.c_str()))) return unreadable(Mix_GetError());
         return true;
     }
     // The track is opened (and streamed) when it first plays; its length is in its last page.
@@ -225,12 +234,12 @@ void AudioSystem::start(Voice& v, int channel, AudioSource& source, const AudioC
     const int mixVolume = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
     if (device_) {
         if (channel < 0) {
-            Mix_VolumeMusic(mixVolume);
+            mix().volumeMusic(mixVolume);
             Mix_Music* m = stream(c);
-            if (!m || Mix_PlayMusic(m, loop ? -1 : 0) != 0) return;
+            if (!m || mix().playMusic(m, loop ? -1 : 0) != 0) return;
         } else {
-            Mix_Volume(channel, mixVolume);
-            if (!c.chunk || Mix_PlayChannel(channel, c.chunk, loop ? -1 : 0) < 0) return;
+            mix().volume(channel, mixVolume);
+            if (!c.chunk || mix().playChannel(channel, c.chunk, loop ? -1 : 0) < 0) return;
         }
     }
     v = Voice{&source, &c, now() + c.length, loop, current};
@@ -238,8 +247,8 @@ void AudioSystem::start(Voice& v, int channel, AudioSource& source, const AudioC
 
 void AudioSystem::halt(Voice& v, int channel) {
     if (device_ && v.owner) {
-        if (channel < 0) Mix_HaltMusic();
-        else Mix_HaltChannel(channel);
+        if (channel < 0) mix().haltMusic();
+        else mix().haltChannel(channel);
     }
     v = Voice{};
 }
