@@ -198,10 +198,10 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
 }
 
 /// Only pictures of at least this many bytes are decoded ahead: the C library gives a worker
-/// thread a heap of its own, which keeps what smaller pictures took there once they are
-/// freed (large ones are mapped apart and given back), and a small one decodes in a
-/// millisecond or two at its first draw anyway.
-constexpr long long kAheadMinBytes = 1 << 20;
+/// thread a heap of its own, which would keep what smaller pictures took there once they are
+/// freed (the game has blocks this large mapped apart and given back), and a small
+/// one decodes in well under a millisecond at its first draw anyway.
+constexpr long long kAheadMinBytes = 128 << 10;
 
 /// A texture's scale goes in eighths: close to what the output shows, never less.
 constexpr float kScaleStep = 0.125f;

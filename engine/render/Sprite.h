@@ -120,7 +120,7 @@ public:
 
     /// Starts decoding these sprites on worker threads, for their first draw to take instead
     /// of decoding them then (the first frame's, while the window's renderer opens). Only
-    /// large pictures (1 MiB of pixels or more) are; sprites already drawn, placeholders and
+    /// pictures of 128 KiB of pixels or more are; sprites already drawn, placeholders and
     /// repeats are left out; a batch already under way stays the only one. What each
     /// sprite's decode says (libpng on a damaged file) is logged at its first draw, as
     /// without the batch.
