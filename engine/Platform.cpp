@@ -202,6 +202,11 @@ public:
         flags |= SDL_WINDOW_ALLOW_HIGHDPI;
 #endif
         if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Sprites are drawn back to front with no depth test: a depth buffer would only cost
+        // memory, and Mesa's software rasteriser keeps its fast paths for rectangles only
+        // without one.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         window_ = SDL_CreateWindow("Starlance", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                    options.height, flags);
         if (!window_) {

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxTilesPerAxis = 256;  // a tiny sprite over a huge area would cost millions
+constexpr std::size_t kBatchVertices = 6 * 4096;  // gathered before a draw call, whatever comes
 
 std::uint8_t channel(float v) { return static_cast<std::uint8_t>(clamp01(v) * 255.0f + 0.5f); }
 
@@ -24,6 +25,7 @@ RenderModule::RenderModule(World& world) : world_(world), sprites_(world) {
     leaving_.reserve(256);
     drawList_.reserve(2048);
     cameras_.reserve(4);
+    vertices_.reserve(kBatchVertices);
 }
 
 RenderModule::~RenderModule() {
@@ -44,6 +46,11 @@ void RenderModule::setTarget(SDL_Renderer* renderer) {
     // would show their seams. A GPU renderer places them exactly.
     SDL_RendererInfo info{};
     drawParts_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
+    // The software renderer keeps drawing rectangle by rectangle: its pictures (the headless
+    // screenshots) stay exactly as they are.
+    batch_ = drawParts_;
+    vertices_.clear();
+    batchTexture_ = nullptr;
     ++targetGeneration_;
 }
 
@@ -161,6 +168,7 @@ void RenderModule::render(World&) {
     const Rect view = cam->viewRect();
     const Vec2 scale{out.x / view.width(), out.y / view.height()};
     for (std::size_t i = first; i < drawList_.size(); ++i) draw(*drawList_[i].renderer, view, scale);
+    flushBatch();  // what draws next (the UI) goes on top
 }
 
 bool RenderModule::coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const {
@@ -220,11 +228,24 @@ void RenderModule::drawCopy(const SpriteRenderer& r, const Rect& view, Vec2 scal
     SDL_Texture* tex = texture(image, need, !(r.tiled && r.drawSize));
     int texW = 0, texH = 0;
     if (!tex || SDL_QueryTexture(tex, nullptr, nullptr, &texW, &texH) != 0) return;
-    SDL_SetTextureColorMod(tex, channel(k.r), channel(k.g), channel(k.b));
-    SDL_SetTextureAlphaMod(tex, channel(k.a));
     // Opaque pixels at full alpha replace what is under them: no blending to pay for.
     const bool solid = r.sprite->opaque && channel(k.a) == 255 && !additive;
-    SDL_SetTextureBlendMode(tex, additive ? SDL_BLENDMODE_ADD : solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode blend = additive ? SDL_BLENDMODE_ADD : solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    tint_[0] = channel(k.r);
+    tint_[1] = channel(k.g);
+    tint_[2] = channel(k.b);
+    tint_[3] = channel(k.a);
+    if (batch_) {
+        // Gathered triangles carry the tint themselves; the texture's blending is set as
+        // they are drawn.
+        if (tex != batchTexture_ || static_cast<int>(blend) != batchBlend_) flushBatch();
+        batchTexture_ = tex;
+        batchBlend_ = static_cast<int>(blend);
+    } else {
+        SDL_SetTextureColorMod(tex, tint_[0], tint_[1], tint_[2]);
+        SDL_SetTextureAlphaMod(tex, tint_[3]);
+        SDL_SetTextureBlendMode(tex, blend);
+    }
 
     const Vec2 at = t.position().xy();
     const float sx = r.flipX ? -s.x : s.x;
@@ -258,11 +279,47 @@ void RenderModule::drawPiece(const Placement& at, float lx0, float ly0, float lx
     const bool turned = at.angle != 0.0;
     if (!turned && (dst.x >= outputNow_.x || dst.y >= outputNow_.y || dst.x + dst.w <= 0.0f || dst.y + dst.h <= 0.0f))
         return;  // a part off screen
-    if (!turned && at.flip == 0) SDL_RenderCopyF(target_, at.tex, &src, &dst);  // no turn to pay for
+    if (batch_) queueQuad(at, dst, centre, u0, v0, u1, v1);
+    else if (!turned && at.flip == 0) SDL_RenderCopyF(target_, at.tex, &src, &dst);  // no turn to pay for
     else SDL_RenderCopyExF(target_, at.tex, &src, &dst, at.angle, &centre, static_cast<SDL_RendererFlip>(at.flip));
     const float w = std::min(dst.x + dst.w, outputNow_.x) - std::max(dst.x, 0.0f);
     const float h = std::min(dst.y + dst.h, outputNow_.y) - std::max(dst.y, 0.0f);
     if (w > 0.0f && h > 0.0f) drawnPixels_ += static_cast<double>(w) * static_cast<double>(h);
+}
+
+void RenderModule::queueQuad(const Placement& at, const SDL_FRect& dst, const SDL_FPoint& centre, float u0, float v0,
+                             float u1, float v1) {
+    if (vertices_.size() + 6 > kBatchVertices) flushBatch();
+    // The texture's own pixels, as a copy of its source rectangle would show them.
+    const float tw = static_cast<float>(at.texW), th = static_cast<float>(at.texH);
+    float su0 = std::round(u0 * tw) / tw, su1 = su0 + std::max(1.0f, std::round((u1 - u0) * tw)) / tw;
+    float sv0 = std::round(v0 * th) / th, sv1 = sv0 + std::max(1.0f, std::round((v1 - v0) * th)) / th;
+    if (at.flip & SDL_FLIP_HORIZONTAL) std::swap(su0, su1);
+    if (at.flip & SDL_FLIP_VERTICAL) std::swap(sv0, sv1);
+    su1 = std::min(su1, 1.0f), sv1 = std::min(sv1, 1.0f), su0 = std::min(su0, 1.0f), sv0 = std::min(sv0, 1.0f);
+    // Corners turned about the pivot, clockwise on screen, as a turned copy would be.
+    const double radians = at.angle * (3.14159265358979323846 / 180.0);
+    const float c = at.angle != 0.0 ? static_cast<float>(std::cos(radians)) : 1.0f;
+    const float s = at.angle != 0.0 ? static_cast<float>(std::sin(radians)) : 0.0f;
+    const float px = dst.x + centre.x, py = dst.y + centre.y;
+    const SDL_Color tint{tint_[0], tint_[1], tint_[2], tint_[3]};
+    auto corner = [&](float x, float y, float u, float v) {
+        const float dx = x - px, dy = y - py;
+        return SDL_Vertex{{px + c * dx - s * dy, py + s * dx + c * dy}, tint, {u, v}};
+    };
+    const SDL_Vertex tl = corner(dst.x, dst.y, su0, sv0), tr = corner(dst.x + dst.w, dst.y, su1, sv0);
+    const SDL_Vertex br = corner(dst.x + dst.w, dst.y + dst.h, su1, sv1), bl = corner(dst.x, dst.y + dst.h, su0, sv1);
+    // Two triangles of one winding sharing a diagonal: a rasteriser can take them as one rectangle.
+    for (const SDL_Vertex& v : {tl, tr, br, tl, br, bl}) vertices_.push_back(v);
+}
+
+void RenderModule::flushBatch() {
+    if (!vertices_.empty() && batchTexture_) {
+        SDL_SetTextureBlendMode(batchTexture_, static_cast<SDL_BlendMode>(batchBlend_));
+        SDL_RenderGeometry(target_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    }
+    vertices_.clear();
+    batchTexture_ = nullptr;
 }
 
 void RenderModule::drawParts(const SpriteRenderer& r, const Placement& at) {

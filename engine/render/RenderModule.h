@@ -9,8 +9,11 @@
 #include "engine/render/Rect.h"
 #include "engine/render/Sprite.h"
 
+struct SDL_FPoint;
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -60,6 +63,14 @@ public:
     /// sprites at full alpha are drawn without blending; on a GPU renderer, large sprites that
     /// are mostly see-through are drawn by their visible parts only.
     void render(World& world) override;
+    /// Pieces gathered as triangles and drawn a texture at a time (the way of GPU renderers,
+    /// where every draw call costs) instead of rectangle by rectangle (the software renderer's,
+    /// whose pictures are the headless screenshots). Set by `setTarget`; tests may switch it.
+    void setDrawAsTriangles(bool on) {
+        flushBatch();
+        batch_ = on;
+    }
+    bool drawsAsTriangles() const { return batch_; }
     /// Renderers marked `contrast` get a dark outline and a bright core while this is on.
     void setHighContrast(bool on) { highContrast_ = on; }
     bool highContrast() const { return highContrast_; }
@@ -106,6 +117,12 @@ private:
     void drawTiles(const SpriteRenderer& r, const Placement& at);
     /// Whether `r` is drawn opaque over the whole target (so nothing under it shows).
     bool coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const;
+    /// On a GPU renderer pieces are gathered as triangles and drawn in one call for as long
+    /// as the texture and its blending stay the same: hundreds of star specks cost one call.
+    void queueQuad(const Placement& at, const SDL_FRect& dst, const SDL_FPoint& centre, float u0, float v0, float u1,
+                   float v1);
+    /// Draws what `queueQuad` gathered.
+    void flushBatch();
 
     World& world_;
     Sprites sprites_;
@@ -117,6 +134,11 @@ private:
     std::vector<DrawItem> drawList_;
     double drawnPixels_ = 0.0;
     bool drawParts_ = false;  ///< mostly see-through sprites are drawn by their visible parts
+    bool batch_ = false;  ///< pieces are drawn as gathered triangles (a GPU renderer)
+    std::vector<SDL_Vertex> vertices_;  ///< gathered pieces: two triangles each
+    SDL_Texture* batchTexture_ = nullptr;
+    int batchBlend_ = 0;
+    std::uint8_t tint_[4] = {255, 255, 255, 255};  ///< the colour of the copy being drawn
     Vec2 outputNow_{};  ///< the target's size during `render`
 };
 

@@ -1,4 +1,5 @@
-// Drawing through the software renderer: order, tint, flipping, rotation, tiling, background.
+// Drawing through the software renderer: order, tint, flipping, rotation, tiling, background;
+// each case both rectangle by rectangle and as gathered triangles (the way of GPU renderers).
 
 #include "RenderFixture.h"
 
@@ -17,8 +18,9 @@ constexpr SDL_Color kGreen{0, 255, 0, 255};
 constexpr SDL_Color kBlue{0, 0, 255, 255};
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 
-/// 160×90 pixels: 10 pixels per world unit, the origin at (80, 45).
-class Draw : public ::testing::Test {
+/// 160×90 pixels: 10 pixels per world unit, the origin at (80, 45). The parameter: pieces
+/// drawn as gathered triangles.
+class Draw : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         assets.png("red", 64, 64, kRed);
@@ -33,6 +35,7 @@ protected:
         camera = &makeCamera(*world);
         camera->background = {0, 0, 0, 1};
         canvas = std::make_unique<Canvas>(*world, 160, 90);
+        ensureRendering(*world).setDrawAsTriangles(GetParam());
     }
     void TearDown() override {
         canvas.reset();
@@ -50,20 +53,20 @@ protected:
     std::unique_ptr<Canvas> canvas;
 };
 
-TEST_F(Draw, HigherSortingOrderDrawsOnTop) {
+TEST_P(Draw, HigherSortingOrderDrawsOnTop) {
     makeSprite(*world, "red", {0, 0, 0}, 1);
     makeSprite(*world, "blue", {0.5f, 0, 0}, 0);
     EXPECT_TRUE(near(at(0.2f, 0), kRed));
     EXPECT_TRUE(near(at(1.3f, 0), kBlue));
 }
 
-TEST_F(Draw, EqualOrderDrawsInCreationOrder) {
+TEST_P(Draw, EqualOrderDrawsInCreationOrder) {
     makeSprite(*world, "red", {0, 0, 0}, 3);
     makeSprite(*world, "blue", {0.5f, 0, 0}, 3);
     EXPECT_TRUE(near(at(0.2f, 0), kBlue));
 }
 
-TEST_F(Draw, BackgroundClearsAndAlphaBlends) {
+TEST_P(Draw, BackgroundClearsAndAlphaBlends) {
     camera->background = {0, 0, 1, 1};
     SpriteRenderer& r = makeSprite(*world, "white", {0, 0, 0});
     r.color = {1, 0, 0, 0.5f};
@@ -73,9 +76,29 @@ TEST_F(Draw, BackgroundClearsAndAlphaBlends) {
     EXPECT_TRUE(near(at(0, 0), kBlue));
 }
 
+// Copies of one texture in a row share a draw call only while their blending is the same.
+TEST_P(Draw, CopiesOfOneTextureKeepTheirOwnBlending) {
+    camera->background = {0, 0, 1, 1};
+    SpriteRenderer& veiled = makeSprite(*world, "white", {0, 0, 0}, 0);
+    veiled.color = {1, 0, 0, 0.5f};
+    SpriteRenderer& solid = makeSprite(*world, "white", {3, 0, 0}, 1);
+    solid.color = {0, 1, 0, 1};  // opaque: replaces what is under it
+    EXPECT_TRUE(near(at(0, 0), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(at(3, 0), kGreen));
+    // High contrast: dark rims, the sprite, then its own light added on top.
+    world->destroy(veiled.gameObject());
+    SpriteRenderer& under = solid;
+    under.transform().setPosition({0, 0, 0});
+    under.color = {1, 0, 0, 1};
+    under.contrast = true;
+    ensureRendering(*world).setHighContrast(true);
+    EXPECT_TRUE(near(at(0, 0), {255, 153, 153, 255}));
+    EXPECT_TRUE(near(at(5, 3), kBlue));
+}
+
 // An opaque sprite over the whole view hides what is under it: neither the clear nor the
 // sprites below it are drawn, and the picture is the same.
-TEST_F(Draw, WhatAnOpaqueFullViewSpriteHidesIsNotDrawn) {
+TEST_P(Draw, WhatAnOpaqueFullViewSpriteHidesIsNotDrawn) {
     struct Case {
         const char* what;
         const char* cover;
@@ -112,7 +135,7 @@ TEST_F(Draw, WhatAnOpaqueFullViewSpriteHidesIsNotDrawn) {
 
 // A large, mostly see-through image is known by its visible parts (runs of 16-pixel cells),
 // which a GPU renderer draws instead of the whole: star fields cost their stars, not the sky.
-TEST_F(Draw, MostlySeeThroughImagesAreCutIntoTheirVisibleParts) {
+TEST_P(Draw, MostlySeeThroughImagesAreCutIntoTheirVisibleParts) {
     const SDL_Color clear{0, 0, 0, 0};
     struct Case {
         const char* name;
@@ -146,7 +169,7 @@ TEST_F(Draw, MostlySeeThroughImagesAreCutIntoTheirVisibleParts) {
 // A star field is also known by boxes around its specks, with a see-through rim and none
 // touching another: SDL's software renderer rounds each rectangle on its own, and boxes
 // apart show no seam, so it draws them too, and the picture is the stars where they were.
-TEST_F(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
+TEST_P(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
     struct Case {
         const char* what;
         std::vector<SDL_Rect> specks;
@@ -204,7 +227,7 @@ TEST_F(Draw, SpecksOfLightAreBoxedApartAndDrawnWhereTheyAre) {
     }
 }
 
-TEST_F(Draw, FlipXMirrorsAboutThePivot) {
+TEST_P(Draw, FlipXMirrorsAboutThePivot) {
     SpriteRenderer& r = makeSprite(*world, "halves", {0, 0, 0});  // 2 × 1 units
     EXPECT_TRUE(near(at(-0.5f, 0), kRed));
     EXPECT_TRUE(near(at(0.5f, 0), kGreen));
@@ -213,7 +236,7 @@ TEST_F(Draw, FlipXMirrorsAboutThePivot) {
     EXPECT_TRUE(near(at(0.5f, 0), kRed));
 }
 
-TEST_F(Draw, RotatesCounterClockwise) {
+TEST_P(Draw, RotatesCounterClockwise) {
     SpriteRenderer& r = makeSprite(*world, "halves", {0, 0, 0});
     r.transform().setRotation(90);  // the red left half now points down
     EXPECT_TRUE(near(at(0, -0.5f), kRed));
@@ -221,7 +244,7 @@ TEST_F(Draw, RotatesCounterClockwise) {
     EXPECT_TRUE(near(at(0.8f, 0), {0, 0, 0, 255}));
 }
 
-TEST_F(Draw, TiledRepeatsAcrossTheDrawSize) {
+TEST_P(Draw, TiledRepeatsAcrossTheDrawSize) {
     SpriteRenderer& r = makeSprite(*world, "halves", {-5, 0, 0});
     r.pivot = {0, 0.5f};
     r.drawSize = Vec2{5, 1};  // two and a half tiles of 2 units
@@ -236,11 +259,14 @@ TEST_F(Draw, TiledRepeatsAcrossTheDrawSize) {
     EXPECT_TRUE(near(at(-2.0f, 0), kGreen));
 }
 
-TEST_F(Draw, ViewFollowsTheCamera) {
+TEST_P(Draw, ViewFollowsTheCamera) {
     makeSprite(*world, "red", {20, 0, 0});
     EXPECT_TRUE(near(at(0, 0), {0, 0, 0, 255}));
     camera->transform().setPosition({20, 0, -10});
     EXPECT_TRUE(near(at(0, 0), kRed));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pieces, Draw, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Triangles" : "Rectangles"; });
 
 }  // namespace
