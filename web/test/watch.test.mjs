@@ -102,8 +102,9 @@ after(async () => {
 
 describe('WATCH REPLAY on the settings pages', () => {
   it('leaves the game going on after a cancelled chooser or a file that is no replay, and replays natively', async () => {
-    // A link to a file that is no replay: the game the player tapped for starts instead.
-    const { context, page, logs } = await openPage('?replay=manifest.webmanifest&seed=808&seconds=20&trace&record');
+    // A link to a file that is no replay: the game the player tapped for starts instead. Its 30 s
+    // leave room for the steps below on a slow machine (they take a few seconds here).
+    const { context, page, logs } = await openPage('?replay=manifest.webmanifest&seed=808&seconds=30&trace&record');
     await said(logs, REFUSED);
     await page.waitForSelector('#notice.shown', { timeout: 5000 });
     await tap(page, 'SettingsButton');
