@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -112,6 +114,10 @@ void frameGameScene(benchmark::State& state, SDL_Renderer* renderer) {
     for (int f = 0; f < 600; ++f) world.frame(1.0f / 60.0f);  // waves on screen
     const double screen = 1280.0 * 720.0;
     double drawn = 0, everything = 0;
+    // Where the fill goes: screens per frame of each sorting order (the sky, the star rows...).
+    std::vector<std::pair<int, double>> byOrder;
+    byOrder.reserve(64);
+    rm.tallyPixelsByOrder(&byOrder);
     for (auto _ : state) {
         world.frame(1.0f / 60.0f);
         SDL_RenderFlush(renderer);
@@ -131,6 +137,10 @@ void frameGameScene(benchmark::State& state, SDL_Renderer* renderer) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["screens/frame"] = drawn / n / screen;
     state.counters["screens/frame drawing all"] = everything / n / screen;
+    rm.tallyPixelsByOrder(nullptr);
+    std::sort(byOrder.begin(), byOrder.end());
+    for (const auto& [order, pixels] : byOrder)
+        if (pixels / n / screen >= 0.001) state.counters["order " + std::to_string(order)] = pixels / n / screen;
     rm.setTarget(nullptr);
 }
 

@@ -189,6 +189,7 @@ bool RenderModule::coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 
 }
 
 void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {
+    drawingOrder_ = r.sortingOrder;
     if (!highContrast_ || !r.contrast) {
         drawCopy(r, view, scale, r.color, false);
         return;
@@ -284,7 +285,13 @@ void RenderModule::drawPiece(const Placement& at, float lx0, float ly0, float lx
     else SDL_RenderCopyExF(target_, at.tex, &src, &dst, at.angle, &centre, static_cast<SDL_RendererFlip>(at.flip));
     const float w = std::min(dst.x + dst.w, outputNow_.x) - std::max(dst.x, 0.0f);
     const float h = std::min(dst.y + dst.h, outputNow_.y) - std::max(dst.y, 0.0f);
-    if (w > 0.0f && h > 0.0f) drawnPixels_ += static_cast<double>(w) * static_cast<double>(h);
+    if (!(w > 0.0f && h > 0.0f)) return;
+    const double pixels = static_cast<double>(w) * static_cast<double>(h);
+    drawnPixels_ += pixels;
+    if (!tally_) return;
+    auto it = std::find_if(tally_->begin(), tally_->end(), [&](const auto& e) { return e.first == drawingOrder_; });
+    if (it == tally_->end()) tally_->emplace_back(drawingOrder_, pixels);
+    else it->second += pixels;
 }
 
 void RenderModule::queueQuad(const Placement& at, const SDL_FRect& dst, const SDL_FPoint& centre, float u0, float v0,
@@ -330,7 +337,19 @@ void RenderModule::drawParts(const SpriteRenderer& r, const Placement& at) {
     const Sprite& s = *r.sprite;
     const bool islands = !s.islands.empty() && (s.islandsSmaller || !drawParts_);
     if (!islands && (!s.cut || !drawParts_)) {
-        drawPiece(at, x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
+        // On a GPU renderer only the box round what shows: empty borders cost fill too.
+        const Sprite::Part& v = s.visible;
+        const bool trim =
+            drawParts_ && v.x1 > v.x0 && v.y1 > v.y0 && (v.x0 > 0 || v.y0 > 0 || v.x1 < s.widthPx || v.y1 < s.heightPx);
+        if (!trim) {
+            drawPiece(at, x0, y0, x0 + size.x, y0 + size.y, 0, 0, 1, 1);
+            return;
+        }
+        const float w = static_cast<float>(s.widthPx), h = static_cast<float>(s.heightPx);
+        const float u0 = static_cast<float>(v.x0) / w, u1 = static_cast<float>(v.x1) / w;
+        const float v0 = static_cast<float>(v.y0) / h, v1 = static_cast<float>(v.y1) / h;
+        drawPiece(at, x0 + u0 * size.x, y0 + (1.0f - v1) * size.y, x0 + u1 * size.x, y0 + (1.0f - v0) * size.y, u0, v0,
+                  u1, v1);
         return;
     }
     // Only the parts with something to see; texture v runs down, local y up.

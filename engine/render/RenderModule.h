@@ -2,6 +2,7 @@
 /// The rendering service of a world: renderers and cameras, visibility, and drawing the frame.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -77,6 +78,10 @@ public:
     /// Output pixels the last `render` wrote: the clear and every sprite drawn (each as its
     /// rectangle within the target). Modules drawing after it (the UI) are not counted.
     double drawnPixels() const { return drawnPixels_; }
+    /// While set, every `render` adds what each sorting order drew (output pixels) to
+    /// `tally` (order, pixels), for measuring where the fill goes; nullptr stops it.
+    /// @warning Adds entries as new orders come: not for steady play.
+    void tallyPixelsByOrder(std::vector<std::pair<int, double>>* tally) { tally_ = tally; }
     void sceneUnloading(World& world) override;
 
     /// The texture to draw `sprite` with on the current target (nullptr without one).
@@ -140,6 +145,8 @@ private:
     int batchBlend_ = 0;
     std::uint8_t tint_[4] = {255, 255, 255, 255};  ///< the colour of the copy being drawn
     Vec2 outputNow_{};  ///< the target's size during `render`
+    std::vector<std::pair<int, double>>* tally_ = nullptr;
+    int drawingOrder_ = 0;  ///< the sorting order of the renderer being drawn
 };
 
 /// The world's RenderModule, added if missing. Add it before any module that must draw on

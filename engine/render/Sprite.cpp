@@ -65,6 +65,29 @@ bool everyPixelOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+/// The box around the visible pixels of a 32-bit surface, with a see-through rim.
+Sprite::Part visibleBox(SDL_Surface* surface) {
+    constexpr int kRim = 2;
+    const Sprite::Part whole{0, 0, surface->w, surface->h};
+    const SDL_PixelFormat& f = *surface->format;
+    if (f.BytesPerPixel != 4 || f.Amask == 0 || SDL_LockSurface(surface) != 0) return whole;
+    Sprite::Part box{surface->w, surface->h, 0, 0};
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        int x = 0;
+        while (x < surface->w && !(row[x] & f.Amask)) ++x;
+        if (x == surface->w) continue;
+        int last = surface->w - 1;
+        while (!(row[last] & f.Amask)) --last;
+        box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, last + 1), y + 1};
+    }
+    SDL_UnlockSurface(surface);
+    if (box.x1 <= box.x0) return whole;
+    return {std::max(0, box.x0 - kRim), std::max(0, box.y0 - kRim), std::min(surface->w, box.x1 + kRim),
+            std::min(surface->h, box.y1 + kRim)};
+}
+
 /// Cuts a mostly see-through image into the runs of 16-pixel cells, along each row of cells,
 /// that hold a visible pixel. Small images and images visible nearly everywhere stay whole.
 void cutIntoParts(Sprite& sprite, SDL_Surface* surface) {
@@ -238,6 +261,7 @@ std::string libraryText(std::string_view said) {
 
 void lookOver(Sprite& sprite, SDL_Surface* surface) {
     sprite.opaque = everyPixelOpaque(surface);
+    sprite.visible = sprite.opaque ? Sprite::Part{0, 0, surface->w, surface->h} : visibleBox(surface);
     cutIntoParts(sprite, surface);
     findIslands(sprite, surface);
 }
@@ -561,6 +585,7 @@ SDL_Texture* Sprites::texture(const Sprite& sprite, SDL_Renderer* renderer, floa
             // Copied, not moved: lists a worker thread made would keep a piece of its heap
             // in use for the whole run.
             s.opaque = decoded.looks.opaque;
+            s.visible = decoded.looks.visible;
             s.parts = decoded.looks.parts;
             s.cut = decoded.looks.cut;
             s.islands = decoded.looks.islands;

@@ -34,6 +34,11 @@ struct Sprite {
     struct Part {
         int x0, y0, x1, y1;
     };
+    /// The box around every visible pixel with a two-pixel see-through rim (what a smooth
+    /// draw of the edge reads), within the image; the whole image when nothing is clear or
+    /// nothing shows. Drawn alone on a GPU renderer, it spares the fill of empty borders.
+    /// Known once the pixels are decoded.
+    Part visible{0, 0, 0, 0};
     /// For a large image that is mostly see-through (a star field): the parts that hold any
     /// visible pixel, and `cut` set; drawing only them spares the fill of empty space. Known
     /// once the pixels are decoded.
@@ -65,7 +70,7 @@ private:
 };
 
 /// Finds, on freshly decoded pixels, what drawing `sprite` needs to know: whether it is
-/// opaque, and its parts and islands.
+/// opaque, its visible box, and its parts and islands.
 void lookOver(Sprite& sprite, SDL_Surface* surface);
 
 class SpriteBatch;

@@ -4,6 +4,8 @@
 
 #include "engine/render/Sprite.h"
 
+#include <vector>
+
 namespace {
 
 using namespace engine;
@@ -208,6 +210,38 @@ TEST(Sprites, AnOpaqueImageStaysOpaqueWhenAveragedDown) {
         }
     SDL_FreeSurface(out);
     SDL_FreeSurface(src);
+}
+
+// The visible box: every pixel that shows, and the two-pixel ring a smooth draw of its edge
+// reads, held inside the image; the whole image when nothing is clear or nothing shows.
+TEST(Sprites, TheVisibleBoxHoldsWhatShowsAndARingRoundIt) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_Rect> shown;  ///< with alpha 1..255
+        Uint8 alpha;
+        Sprite::Part want;
+    };
+    const std::vector<Case> cases = {
+        {"one speck", {{10, 30, 10, 10}}, 255, {8, 28, 22, 42}},
+        {"two specks, faint", {{5, 6, 2, 2}, {40, 40, 3, 1}}, 1, {3, 4, 45, 43}},
+        {"at the edges", {{0, 0, 1, 1}, {63, 47, 1, 1}}, 200, {0, 0, 64, 48}},
+        {"nothing shows", {}, 255, {0, 0, 64, 48}},
+        {"opaque", {{0, 0, 64, 48}}, 255, {0, 0, 64, 48}},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 0));
+        for (const SDL_Rect& r : tc.shown) SDL_FillRect(s, &r, SDL_MapRGBA(s->format, 90, 80, 70, tc.alpha));
+        Sprite sprite;
+        lookOver(sprite, s);
+        EXPECT_EQ(sprite.visible.x0, tc.want.x0);
+        EXPECT_EQ(sprite.visible.y0, tc.want.y0);
+        EXPECT_EQ(sprite.visible.x1, tc.want.x1);
+        EXPECT_EQ(sprite.visible.y1, tc.want.y1);
+        SDL_FreeSurface(s);
+    }
 }
 
 // A star field's texture holds its specks alone: each must come out as the image had it,
