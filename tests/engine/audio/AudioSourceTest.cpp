@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -277,6 +278,31 @@ TEST_F(AudioTest, AMixerDevicePlaysAndStopsTheSameWay) {
     s.stop();
     EXPECT_FALSE(s.isPlaying());
     EXPECT_EQ(audio.busyChannels(), 0);
+}
+
+// A sound device that will not open (SDL's disk driver told to write into a missing folder):
+// one line says so, and the game plays on silently, its sounds timed as without a device.
+TEST_F(AudioTest, ADeviceThatWillNotOpenLeavesTheGameSilentWithOneLine) {
+    World::Options o = windowedOptions();
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "disk", SDL_HINT_OVERRIDE);  // over the suite's own driver
+    setenv("SDL_DISKAUDIOFILE", (dir_ / "missing" / "out.raw").c_str(), 1);
+    World windowed(o);
+    std::vector<std::string> lines;
+    windowed.log().setListener([&](std::string_view m) { lines.emplace_back(m); });
+    AudioSystem& audio = ensureAudio(windowed);
+    AudioSource& s = windowed.createObject("Sfx").addComponent<AudioSource>();
+    windowed.frame(0.01f);
+    windowed.frame(0.01f);
+    unsetenv("SDL_DISKAUDIOFILE");
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    EXPECT_FALSE(audio.audible());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("audio: no sound device (")) << lines[0];
+    EXPECT_TRUE(lines[0].ends_with("); playing silently")) << lines[0];
+    s.playOneShot(AudioClips::get(windowed, "short"));
+    EXPECT_TRUE(s.isPlaying());
+    for (int i = 0; i < 6; ++i) windowed.frame(0.1f);
+    EXPECT_FALSE(s.isPlaying()) << "the 0.5 s clip has ended on the game's clock";
 }
 
 TEST_F(AudioTest, TheGamesClockNotTheDeviceSaysWhatStillSounds) {
