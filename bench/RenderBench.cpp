@@ -100,6 +100,8 @@ void BM_HeadlessFrame1700Sprites(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame1700Sprites)->Unit(benchmark::kMicrosecond);
 
+constexpr int kFramesBetweenDrawn = 14;
+
 /// The game scene in play at 1280x720, drawn by `renderer`: screens of pixels written per frame
 /// and what drawing every visible sprite over a clear would write.
 void frameGameScene(benchmark::State& state, SDL_Renderer* renderer) {
@@ -119,6 +121,13 @@ void frameGameScene(benchmark::State& state, SDL_Renderer* renderer) {
     byOrder.reserve(64);
     rm.tallyPixelsByOrder(&byOrder);
     for (auto _ : state) {
+        // Frames drawn a quarter second apart: a thousand of them span the sky's whole round
+        // (its tiles' seam crosses the view for half of it), not only its first seconds.
+        state.PauseTiming();
+        world.setRendering(false);
+        for (int k = 0; k < kFramesBetweenDrawn; ++k) world.frame(1.0f / 60.0f);
+        world.setRendering(true);
+        state.ResumeTiming();
         world.frame(1.0f / 60.0f);
         SDL_RenderFlush(renderer);
         drawn += rm.drawnPixels();

@@ -24,6 +24,7 @@ RenderModule::RenderModule(World& world) : world_(world), sprites_(world) {
     renderers_.reserve(2048);
     leaving_.reserve(256);
     drawList_.reserve(2048);
+    spans_.reserve(16);
     cameras_.reserve(4);
     vertices_.reserve(kBatchVertices);
 }
@@ -146,16 +147,22 @@ void RenderModule::render(World&) {
         std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
             return a.order != b.order ? a.order < b.order : a.creation < b.creation;
         });
-        // What lies under the last opaque sprite over the whole target would never be seen:
-        // a full-screen background spares the clear and everything drawn before it.
+        // What lies under opaque sprites that together cover the whole target would never be
+        // seen: a full-screen background, or a row of its tiles meeting edge to edge, spares the
+        // clear and everything drawn before it.
         const Rect view = cam->viewRect();
         const Vec2 scale{out.x / view.width(), out.y / view.height()};
-        for (std::size_t i = drawList_.size(); i-- > 0;)
-            if (coversTarget(*drawList_[i].renderer, view, scale, out)) {
+        spans_.clear();
+        for (std::size_t i = drawList_.size(); i-- > 0 && spans_.size() < spans_.capacity();) {
+            Span across{};
+            if (!spansTargetHeight(*drawList_[i].renderer, view, scale, out, across)) continue;
+            spans_.push_back(across);
+            if (spansCoverWidth(out.x)) {
                 first = i;
                 clear = false;
                 break;
             }
+        }
     }
     if (clear) {
         const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
@@ -171,7 +178,18 @@ void RenderModule::render(World&) {
     flushBatch();  // what draws next (the UI) goes on top
 }
 
-bool RenderModule::coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const {
+bool RenderModule::spansCoverWidth(float width) {
+    std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    float reach = 0.0f;
+    for (const Span& s : spans_) {
+        if (s.x0 > reach) return false;  // a gap: what is under it shows
+        reach = std::max(reach, s.x1);
+    }
+    return reach >= width;
+}
+
+bool RenderModule::spansTargetHeight(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out,
+                                     Span& across) const {
     if (!r.sprite || !r.sprite->opaque || channel(r.color.a) != 255 || r.tiled) return false;
     // A letterboxed game draws into a band: the bars around it still need their clear.
     SDL_Rect port{};
@@ -185,7 +203,8 @@ bool RenderModule::coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 
     // target's own.
     const float x0 = (b.min.x - view.min.x) * scale.x, x1 = (b.max.x - view.min.x) * scale.x;
     const float y0 = (view.max.y - b.max.y) * scale.y, y1 = (view.max.y - b.min.y) * scale.y;
-    return x0 <= 0.0f && y0 <= 0.0f && x1 >= out.x && y1 >= out.y;
+    across = {x0, x1};
+    return y0 <= 0.0f && y1 >= out.y && x1 > 0.0f && x0 < out.x;
 }
 
 void RenderModule::draw(const SpriteRenderer& r, const Rect& view, Vec2 scale) {

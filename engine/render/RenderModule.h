@@ -120,8 +120,15 @@ private:
     void drawParts(const SpriteRenderer& r, const Placement& at);
     /// The sprite tiled over the renderer's drawn size.
     void drawTiles(const SpriteRenderer& r, const Placement& at);
-    /// Whether `r` is drawn opaque over the whole target (so nothing under it shows).
-    bool coversTarget(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out) const;
+    /// Output pixels from x0 to x1 across the target.
+    struct Span {
+        float x0, x1;
+    };
+    /// Whether `r` is drawn opaque over the target's whole height (so nothing under it shows
+    /// there); `across` gets the columns it covers.
+    bool spansTargetHeight(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out, Span& across) const;
+    /// Whether `spans_` together leave no column of `width` uncovered (sorts them).
+    bool spansCoverWidth(float width);
     /// On a GPU renderer pieces are gathered as triangles and drawn in one call for as long
     /// as the texture and its blending stay the same: hundreds of star specks cost one call.
     void queueQuad(const Placement& at, const SDL_FRect& dst, const SDL_FPoint& centre, float u0, float v0, float u1,
@@ -137,6 +144,7 @@ private:
     std::vector<Camera*> cameras_;  ///< in the order they became active
     std::vector<SpriteRenderer*> leaving_;
     std::vector<DrawItem> drawList_;
+    std::vector<Span> spans_;  ///< opaque sprites over the target's height, last drawn first
     double drawnPixels_ = 0.0;
     bool drawParts_ = false;  ///< mostly see-through sprites are drawn by their visible parts
     bool batch_ = false;  ///< pieces are drawn as gathered triangles (a GPU renderer)

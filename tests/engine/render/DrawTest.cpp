@@ -76,6 +76,35 @@ TEST_P(Draw, BackgroundClearsAndAlphaBlends) {
     EXPECT_TRUE(near(at(0, 0), kBlue));
 }
 
+// A row of opaque tiles meeting edge to edge hides what is under it as one sprite over the
+// whole view would; a gap between them does not.
+TEST_P(Draw, OpaqueTilesMeetingEdgeToEdgeHideWhatIsUnderThem) {
+    struct Case {
+        const char* what;
+        float width;  ///< of each half, world units
+        float rightAt;  ///< the right half's centre (the left one's is at -4)
+        bool spared;
+    };
+    const std::vector<Case> cases = {
+        {"edge to edge", 8.0f, 4.0f, true}, {"overlapping", 8.5f, 4.0f, true}, {"a gap", 8.0f, 4.3f, false}};
+    RenderModule& rm = ensureRendering(*world);
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.what);
+        SpriteRenderer& under = makeSprite(*world, "red", {0, 0, 0}, -5);
+        // Two opaque halves of the 16 × 9 unit view, stretched a little taller than it.
+        SpriteRenderer& left = makeSprite(*world, "sky", {-4, 0, 0}, 0);
+        SpriteRenderer& right = makeSprite(*world, "sky", {tc.rightAt, 0, 0}, 0);
+        for (SpriteRenderer* r : {&left, &right}) r->drawSize = Vec2{tc.width, 10};
+        EXPECT_TRUE(near(at(-6, 0), kWhite));
+        EXPECT_TRUE(near(at(6, 0), kWhite));
+        const double screen = 160.0 * 90.0;
+        if (tc.spared) EXPECT_LE(rm.drawnPixels(), 1.1 * screen) << "the two halves alone";
+        else EXPECT_GT(rm.drawnPixels(), 2 * screen) << "the clear and everything";
+        for (SpriteRenderer* r : {&under, &left, &right}) world->destroy(r->gameObject());
+        world->frame(0.02f);
+    }
+}
+
 // Copies of one texture in a row share a draw call only while their blending is the same.
 TEST_P(Draw, CopiesOfOneTextureKeepTheirOwnBlending) {
     camera->background = {0, 0, 1, 1};
