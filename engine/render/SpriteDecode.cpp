@@ -1,5 +1,7 @@
 #include "engine/render/SpriteDecode.h"
 
+#include "engine/render/PlainPng.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -37,6 +39,11 @@ std::string linesNotIn(const std::string& said, const std::vector<std::string>& 
 
 DecodedSprite decodeSprite(const std::string& path, bool catchStderr) {
     DecodedSprite d;
+    // The game's own pictures take the fast way; SDL_image decodes (and judges) the rest.
+    if ((d.surface = decodePlainPng(path))) {
+        lookOver(d.looks, d.surface);
+        return d;
+    }
     if (catchStderr) d.said = captureStderr([&] { d.surface = IMG_Load(path.c_str()); });
     else d.surface = IMG_Load(path.c_str());
     if (!d.surface) {

@@ -8,6 +8,9 @@
 #include <iterator>
 #include <tuple>
 
+#include <libdeflate.h>
+
+#include "engine/render/PlainPng.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteDecode.h"
 
@@ -131,6 +134,74 @@ TEST(SpritesDecodedAhead, WhatOthersSayMeanwhileReachesTheTerminal) {
         for (DecodedSprite& d : got)
             if (d.surface) SDL_FreeSurface(d.surface);
     }
+}
+
+/// Whether two surfaces hold the same picture: size, pixel format and every byte of every row.
+::testing::AssertionResult samePicture(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format)
+        return ::testing::AssertionFailure()
+               << a->w << "x" << a->h << " " << SDL_GetPixelFormatName(a->format->format) << " against " << b->w << "x"
+               << b->h << " " << SDL_GetPixelFormatName(b->format->format);
+    const std::size_t rowBytes = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch,
+                        static_cast<const Uint8*>(b->pixels) + y * b->pitch, rowBytes) != 0)
+            return ::testing::AssertionFailure() << "row " << y << " differs";
+    return ::testing::AssertionSuccess();
+}
+
+// The fast way gives every one of the game's pictures exactly as SDL_image does.
+TEST(PlainPng, EveryGameSpriteDecodesAsSdlImageDecodesIt) {
+    int plain = 0, other = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(STARLANCE_BUILD_ASSET_DIR) / "sprites")) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        SDL_Surface* fast = decodePlainPng(entry.path().string());
+        SDL_Surface* usual = IMG_Load(entry.path().c_str());
+        ASSERT_NE(usual, nullptr) << SDL_GetError();
+        if (fast) {
+            ++plain;
+            EXPECT_TRUE(samePicture(fast, usual));
+            SDL_FreeSurface(fast);
+        } else {
+            ++other;
+        }
+        SDL_FreeSurface(usual);
+    }
+    EXPECT_GT(plain, 100) << "the art pipeline's pictures take the fast way";
+    EXPECT_EQ(other, 0);
+}
+
+// Anything off about a file is left to SDL_image, which decodes it or says what is wrong.
+TEST(PlainPng, FilesThatAreNotPlainAreLeftToSdlImage) {
+    TempAssets assets;
+    assets.png("good", 16, 8, {10, 200, 30, 255}, {0, 0, 0, 0}, 5);
+    std::ifstream in(assets.root() / "sprites" / "good.png", std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), {});
+    const std::string path = (assets.root() / "sprites" / "case.png").string();
+    SDL_Surface* fromGood = (assets.file("sprites/case.png", good), decodePlainPng(path));
+    ASSERT_NE(fromGood, nullptr) << "the fixture is a plain PNG";
+    SDL_FreeSurface(fromGood);
+    const std::size_t idat = good.find("IDAT");
+    std::string flipped = good, cut = good.substr(0, idat + 10), texted = good, rgb = good;
+    flipped[idat + 6] ^= 0x55;  // the chunk's CRC no longer holds
+    // A text chunk before the pixels (with a right CRC): libpng might have words for it.
+    const std::string text = "tEXtkey\0value";
+    const std::uint32_t crc = libdeflate_crc32(0, text.data(), text.size());
+    std::string chunk = std::string("\0\0\0", 3) + static_cast<char>(text.size() - 4) + text;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((crc >> shift) & 0xff);
+    texted.insert(idat - 4, chunk);
+    rgb[8 + 8 + 9] = 0;  // colour type grey in IHDR (its CRC now fails too)
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {{"a flipped byte", flipped}, {"cut short", cut}, {"a text chunk", texted}, {"grey", rgb}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        assets.file("sprites/case.png", c.bytes);
+        EXPECT_EQ(decodePlainPng(path), nullptr);
+    }
+    EXPECT_EQ(decodePlainPng((assets.root() / "sprites" / "missing.png").string()), nullptr);
 }
 
 }  // namespace
