@@ -27,7 +27,7 @@ public:
 
 private:
     int caught_ = -1;  ///< the buffer
-    int saved_ = -1;  ///< the terminal's standard error, to put back
+    [[maybe_unused]] int saved_ = -1;  ///< the terminal's standard error, to put back (none in a browser)
     bool finished_ = false;
 };
 

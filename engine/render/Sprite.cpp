@@ -220,12 +220,6 @@ void findIslands(Sprite& sprite, SDL_Surface* surface) {
     sprite.islands = std::move(boxes);
 }
 
-/// Only pictures of at least this many bytes are decoded ahead: the C library gives a worker
-/// thread a heap of its own, which would keep what smaller pictures took there once they are
-/// freed (the game has blocks this large mapped apart and given back), and a small
-/// one decodes in well under a millisecond at its first draw anyway.
-constexpr long long kAheadMinBytes = 128 << 10;
-
 /// A texture's scale goes in eighths: close to what the output shows, never less.
 constexpr float kScaleStep = 0.125f;
 
@@ -405,6 +399,11 @@ Sprites::~Sprites() {
 
 void Sprites::decodeAhead(const std::vector<const Sprite*>& sprites) {
 #ifndef __EMSCRIPTEN__  // no threads in a browser page: sprites decode at their first draw there
+    // Only pictures this large are decoded ahead: the C library gives a worker thread a heap of
+    // its own, which would keep what smaller pictures took there once they are freed (the game
+    // has blocks this large mapped apart and given back), and a small one decodes in well under
+    // a millisecond at its first draw anyway.
+    constexpr long long kAheadMinBytes = 128 << 10;
     if (ahead_) return;
     std::vector<Sprite*> todo;
     for (const Sprite* sprite : sprites) {

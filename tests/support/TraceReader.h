@@ -14,7 +14,9 @@ namespace tracetest {
 /// The value of `"key":` in a trace line: a string with its escapes undone, or a bare value
 /// (number, true, false) as written; "" when the line has no such field.
 inline std::string field(std::string_view line, std::string_view key) {
-    const std::string k = "\"" + std::string(key) + "\":";
+    // Appended piece by piece: GCC 12's optimiser warns (falsely) about "..." + std::string.
+    std::string k = "\"";
+    k.append(key).append("\":");
     const std::size_t at = line.find(k);
     if (at == std::string_view::npos) return {};
     std::size_t p = at + k.size();

@@ -13,9 +13,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { findChromium } from './chromium.mjs';
+import { launchChromium, openStartedPage } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -49,19 +47,7 @@ function assertSameTrace(actual, expected, what) {
 let server, browser, scratch;
 const problems = [];
 
-async function openPage(query) {
-  const context = await browser.newContext({ viewport: PHONE, isMobile: true, hasTouch: true, acceptDownloads: true });
-  const page = await context.newPage();
-  const logs = [];
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('crash', () => problems.push('the page crashed'));
-  await page.goto(server.url + query);
-  await page.waitForSelector('#start.ready', { timeout: 60000 });
-  await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
-  await page.waitForSelector('#start', { state: 'detached' });
-  return { context, page, logs };
-}
+const openPage = (query) => openStartedPage(browser, server.url + query, PHONE, problems, { acceptDownloads: true });
 
 /// Waits for the run in `page` to end (a time limit, or the watched replay's last frame).
 async function runEnds(page, seconds) {
@@ -74,12 +60,7 @@ before(async () => {
   mkdirSync(results, { recursive: true });
   scratch = mkdtempSync(path.join(os.tmpdir(), 'starlance-crossbuild-'));
   server = await serve(buildDir);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

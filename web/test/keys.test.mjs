@@ -9,9 +9,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { findChromium } from './chromium.mjs';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -77,12 +75,7 @@ async function shipAt() {
 before(async () => {
   mkdirSync(results, { recursive: true });
   server = await serve(buildDir);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launchChromium();
   const context = await browser.newContext({ viewport: DESK, serviceWorkers: 'block' });
   page = await context.newPage();
   page.on('console', (m) => logs.push(m.text()));

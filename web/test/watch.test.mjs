@@ -13,9 +13,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { findChromium } from './chromium.mjs';
+import { launchChromium, openStartedPage } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -31,19 +29,7 @@ const withoutRealTime = (text) => text.split('\n').filter((l) => l !== '').map((
 let server, browser;
 const problems = [];
 
-async function openPage(query) {
-  const context = await browser.newContext({ viewport: PHONE, isMobile: true, hasTouch: true });
-  const page = await context.newPage();
-  const logs = [];
-  page.on('console', (m) => logs.push(m.text()));
-  page.on('pageerror', (e) => problems.push(e.message));
-  page.on('crash', () => problems.push('the page crashed'));
-  await page.goto(server.url + query);
-  await page.waitForSelector('#start.ready', { timeout: 60000 });
-  await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2);
-  await page.waitForSelector('#start', { state: 'detached' });
-  return { context, page, logs };
-}
+const openPage = (query) => openStartedPage(browser, server.url + query, PHONE, problems);
 
 /// Taps the middle of the game's control `name` once it shows.
 async function tap(page, name) {
@@ -87,12 +73,7 @@ const readStore = (page) =>
 before(async () => {
   mkdirSync(results, { recursive: true });
   server = await serve(buildDir);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

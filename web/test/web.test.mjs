@@ -10,9 +10,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { chromium } from 'playwright-core';
-
-import { findChromium } from './chromium.mjs';
+import { launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -90,14 +88,7 @@ async function measure(png, region) {
 before(async () => {
   mkdirSync(results, { recursive: true });
   server = await serve(buildDir);
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    // This machine's network is closed: no background traffic, no updates. WebGL runs on the
-    // software rasteriser, as there is no GPU.
-    args: ['--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  browser = await launchChromium();
   context = await browser.newContext({
     viewport: PHONE,
     deviceScaleFactor: 3,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <box2d/box2d.h>
+#include <fmt/format.h>
 
 #include "engine/World.h"
 #include "engine/physics/Collider.h"
@@ -327,7 +328,7 @@ TEST(PhysicsLayers, CrowdedLayersPairOnlyWhatMeetsAndInBox2DsOrder) {
     std::vector<std::string> entries;
     constexpr int kCount = 90;
     std::vector<std::string> names;
-    for (int i = 0; i < kCount; ++i) names.push_back("o" + std::to_string(i));
+    for (int i = 0; i < kCount; ++i) names.push_back(fmt::format("o{}", i));
     std::vector<Rigidbody*> bodies;
     std::vector<b2Body*> twins;
     std::uint32_t seed = 12345;
