@@ -138,44 +138,44 @@ void RenderModule::render(World&) {
     const Camera* cam = mainCamera();
     const Vec2 out = outputSize();
     outputNow_ = out;
-    std::size_t first = 0;
-    bool clear = true;
-    if (cam) {
-        drawList_.clear();
-        for (SpriteRenderer* r : renderers_)
-            if (r->sprite && r->color.a > 0.0f) drawList_.push_back({r->sortingOrder, r->creation_, r});
-        std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.order != b.order ? a.order < b.order : a.creation < b.creation;
-        });
-        // What lies under opaque sprites that together cover the whole target would never be
-        // seen: a full-screen background, or a row of its tiles meeting edge to edge, spares the
-        // clear and everything drawn before it.
-        const Rect view = cam->viewRect();
-        const Vec2 scale{out.x / view.width(), out.y / view.height()};
-        spans_.clear();
-        for (std::size_t i = drawList_.size(); i-- > 0 && spans_.size() < spans_.capacity();) {
-            Span across{};
-            if (!spansTargetHeight(*drawList_[i].renderer, view, scale, out, across)) continue;
-            spans_.push_back(across);
-            if (spansCoverWidth(out.x)) {
-                first = i;
-                clear = false;
-                break;
-            }
-        }
+    if (!cam) {
+        clearTarget(Color{0, 0, 0, 1}, out);
+        return;
     }
-    if (clear) {
-        const Color bg = cam ? cam->background : Color{0, 0, 0, 1};
-        SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(target_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
-        SDL_RenderClear(target_);
-        drawnPixels_ += static_cast<double>(out.x) * static_cast<double>(out.y);
-    }
-    if (!cam) return;
+    drawList_.clear();
+    for (SpriteRenderer* r : renderers_)
+        if (r->sprite && r->color.a > 0.0f) drawList_.push_back({r->sortingOrder, r->creation_, r});
+    std::sort(drawList_.begin(), drawList_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+    });
     const Rect view = cam->viewRect();
     const Vec2 scale{out.x / view.width(), out.y / view.height()};
+    // What lies under opaque sprites that together cover the whole target would never be seen:
+    // a full-screen background, or a row of its tiles meeting edge to edge, spares the clear
+    // and everything drawn before it.
+    std::size_t first = 0;
+    bool clear = true;
+    spans_.clear();
+    for (std::size_t i = drawList_.size(); i-- > 0 && spans_.size() < spans_.capacity();) {
+        Span across{};
+        if (!spansTargetHeight(*drawList_[i].renderer, view, scale, out, across)) continue;
+        spans_.push_back(across);
+        if (spansCoverWidth(out.x)) {
+            first = i;
+            clear = false;
+            break;
+        }
+    }
+    if (clear) clearTarget(cam->background, out);
     for (std::size_t i = first; i < drawList_.size(); ++i) draw(*drawList_[i].renderer, view, scale);
     flushBatch();  // what draws next (the UI) goes on top
+}
+
+void RenderModule::clearTarget(const Color& bg, Vec2 out) {
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(target_, channel(bg.r), channel(bg.g), channel(bg.b), channel(bg.a));
+    SDL_RenderClear(target_);
+    drawnPixels_ += static_cast<double>(out.x) * static_cast<double>(out.y);
 }
 
 bool RenderModule::spansCoverWidth(float width) {

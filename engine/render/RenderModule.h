@@ -127,6 +127,8 @@ private:
     /// Whether `r` is drawn opaque over the target's whole height (so nothing under it shows
     /// there); `across` gets the columns it covers.
     bool spansTargetHeight(const SpriteRenderer& r, const Rect& view, Vec2 scale, Vec2 out, Span& across) const;
+    /// Clears the whole target to `bg` (counted in the pixels drawn).
+    void clearTarget(const Color& bg, Vec2 out);
     /// Whether `spans_` together leave no column of `width` uncovered (sorts them).
     bool spansCoverWidth(float width);
     /// On a GPU renderer pieces are gathered as triangles and drawn in one call for as long

@@ -78,6 +78,16 @@ TEST(Input, DragStartedBetweenFramesBeginsWhereTheFingerWentDown) {
         {"mmu", {{TouchPhase::Moved, 20}, {TouchPhase::Ended, 20}}},
         {"u", {{TouchPhase::Ended, 0}}},
     };
+    // The finger as each of the next frames sees it.
+    auto expectFrames = [](Input& in, const std::vector<Seen>& frames) {
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            SCOPED_TRACE(f);
+            in.beginFrame();
+            ASSERT_EQ(in.touchCount(), 1);
+            EXPECT_EQ(in.touch(0).phase, frames[f].phase);
+            EXPECT_EQ(in.touch(0).position.y, frames[f].y);
+        }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.events);
         Input in;
@@ -87,13 +97,7 @@ TEST(Input, DragStartedBetweenFramesBeginsWhereTheFingerWentDown) {
             if (*e == 'm') in.fingerMove(3, {50, y += 10});
             if (*e == 'u') in.fingerUp(3);
         }
-        for (std::size_t f = 0; f < c.frames.size(); ++f) {
-            SCOPED_TRACE(f);
-            in.beginFrame();
-            ASSERT_EQ(in.touchCount(), 1);
-            EXPECT_EQ(in.touch(0).phase, c.frames[f].phase);
-            EXPECT_EQ(in.touch(0).position.y, c.frames[f].y);
-        }
+        expectFrames(in, c.frames);
     }
     for (const Case& c : lifted) {
         SCOPED_TRACE(c.events);
@@ -105,13 +109,7 @@ TEST(Input, DragStartedBetweenFramesBeginsWhereTheFingerWentDown) {
             if (*e == 'm') in.fingerMove(3, {50, y += 10});
             if (*e == 'u') in.fingerUp(3);
         }
-        for (std::size_t f = 0; f < c.frames.size(); ++f) {
-            SCOPED_TRACE(f);
-            in.beginFrame();
-            ASSERT_EQ(in.touchCount(), 1);
-            EXPECT_EQ(in.touch(0).phase, c.frames[f].phase);
-            EXPECT_EQ(in.touch(0).position.y, c.frames[f].y);
-        }
+        expectFrames(in, c.frames);
     }
 }
 

@@ -43,3 +43,12 @@ export async function openStartedPage(browser, url, viewport, problems, contextO
   await page.waitForSelector('#start', { state: 'detached' });
   return { context, page, logs };
 }
+
+/// A Pixel 7 as the browser tests play on it: context options beside a viewport.
+export const PIXEL_PHONE = {
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+             'Chrome/120.0 Mobile Safari/537.36',
+};

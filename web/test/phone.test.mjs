@@ -13,7 +13,7 @@ import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import zlib from 'node:zlib';
 
-import { launchChromium } from './chromium.mjs';
+import { PIXEL_PHONE, launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -34,11 +34,7 @@ const problems = [];
 async function phone(name, viewport = LANDSCAPE) {
   const context = await browser.newContext({
     viewport,
-    deviceScaleFactor: 3,
-    isMobile: true,
-    hasTouch: true,
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-               'Chrome/120.0 Mobile Safari/537.36',
+    ...PIXEL_PHONE,
     serviceWorkers: 'allow',
   });
   const page = await context.newPage();

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launchChromium } from './chromium.mjs';
+import { PIXEL_PHONE, launchChromium } from './chromium.mjs';
 import { serve } from './server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -91,11 +91,7 @@ before(async () => {
   browser = await launchChromium();
   context = await browser.newContext({
     viewport: PHONE,
-    deviceScaleFactor: 3,
-    isMobile: true,
-    hasTouch: true,
-    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-               'Chrome/120.0 Mobile Safari/537.36',
+    ...PIXEL_PHONE,
     serviceWorkers: 'allow',
   });
   page = await context.newPage();
